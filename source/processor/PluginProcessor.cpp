@@ -1,0 +1,170 @@
+#include "processor/PluginProcessor.h"
+
+namespace
+{
+bool isMonoOrStereo (const juce::AudioChannelSet& set)
+{
+    return set == juce::AudioChannelSet::mono() || set == juce::AudioChannelSet::stereo();
+}
+} // namespace
+
+juce::AudioProcessor::BusesProperties VarnProcessor::makeBuses()
+{
+    return juce::AudioProcessor::BusesProperties()
+        .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+        .withInput ("Sidechain", juce::AudioChannelSet::stereo(), false)
+        .withOutput ("Output", juce::AudioChannelSet::stereo(), true);
+}
+
+VarnProcessor::VarnProcessor()
+    : juce::AudioProcessor (makeBuses()),
+      parameterTree (*this, nullptr, "VarnCompState", makeParameters()),
+      lookaheadStore (std::make_unique<varncomp::LookaheadFrame[]> (lookaheadCapacity)),
+      eqWorker (*this)
+{
+    styleWeights[0] = 1.0;
+
+    for (int i = 0; i < varncomp::param::count; ++i)
+        rawParameterValues[static_cast<size_t> (i)] = parameterTree.getRawParameterValue (varncomp::parameterIdAt (i));
+    bypassParameter = parameterTree.getParameter ("bypass");
+}
+
+VarnProcessor::~VarnProcessor()
+{
+    eqWorker.stopThread (2000);
+}
+
+const juce::String VarnProcessor::getName() const { return "QV's Varn Rozu"; }
+
+void VarnProcessor::releaseResources() {}
+
+void VarnProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    processAudio (buffer, false);
+}
+
+void VarnProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    processAudio (buffer, true);
+}
+
+double VarnProcessor::getTailLengthSeconds() const { return 0.0; }
+bool VarnProcessor::acceptsMidi() const { return false; }
+bool VarnProcessor::producesMidi() const { return false; }
+bool VarnProcessor::isMidiEffect() const { return false; }
+
+juce::AudioProcessorParameter* VarnProcessor::getBypassParameter() const { return bypassParameter; }
+
+juce::AudioProcessorEditor* VarnProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool VarnProcessor::hasEditor() const { return true; }
+int VarnProcessor::getNumPrograms() { return 1; }
+int VarnProcessor::getCurrentProgram() { return 0; }
+void VarnProcessor::setCurrentProgram (int) {}
+
+const juce::String VarnProcessor::getProgramName (int index)
+{
+    return index == 0 ? juce::String ("Default") : juce::String();
+}
+
+void VarnProcessor::changeProgramName (int, const juce::String&) {}
+
+bool VarnProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto mainOutput = layouts.getMainOutputChannelSet();
+    if (! isMonoOrStereo (mainOutput))
+        return false;
+    if (layouts.getMainInputChannelSet() != mainOutput)
+        return false;
+
+    const auto sidechain = layouts.inputBuses.size() >= 2 ? layouts.inputBuses[1] : juce::AudioChannelSet::disabled();
+    return sidechain.size() < 1 || isMonoOrStereo (sidechain);
+}
+
+void VarnProcessor::setAccentBypassed (bool shouldBeBypassed) noexcept { accentBypassed.store (shouldBeBypassed); }
+bool VarnProcessor::isAccentBypassed() const noexcept { return accentBypassed.load(); }
+void VarnProcessor::requestAccentForget() noexcept { accentForgetRequested.store (true); }
+
+varncomp::accent::VisualSnapshot VarnProcessor::readAccentSnapshot() const
+{
+    varncomp::accent::VisualSnapshot snapshot;
+    copyAccentSnapshot (snapshot);
+    return snapshot;
+}
+
+void VarnProcessor::copyAccentSnapshot (varncomp::accent::VisualSnapshot& out) const
+{
+    const juce::SpinLock::ScopedLockType lock (accentSnapshotLock);
+    out = publishedSnapshot;
+}
+
+void VarnProcessor::publishAccentSnapshot()
+{
+    const juce::SpinLock::ScopedTryLockType lock (accentSnapshotLock);
+    if (! lock.isLocked())
+        return;
+
+    const auto& groove = accentMemory.grooveMemory;
+    publishedSnapshot.groove = groove.snapshot();
+    publishedSnapshot.memoryBars = accentMemory.memoryBars;
+    publishedSnapshot.barIndex = accentMemory.clockLastSample.barIndex;
+    publishedSnapshot.positionInBar = accentMemory.clockLastSample.positionInBar;
+    publishedSnapshot.barLength = accentMemory.clockLastSample.barLength;
+    publishedSnapshot.clockValid = accentMemory.clockLocked;
+    publishedSnapshot.ready = publishedSnapshot.groove.count >= std::min (publishedSnapshot.memoryBars, 4);
+    publishedSnapshot.accentBypassed = accentBypassed.load();
+}
+
+void VarnProcessor::applyPendingAccentRestore (bool tryLockOnly)
+{
+    if (tryLockOnly)
+    {
+        if (! pendingRestoreLock.tryEnter())
+            return;
+    }
+    else
+    {
+        pendingRestoreLock.enter();
+    }
+
+    if (hasPendingRestore)
+    {
+        accentMemory.grooveMemory.restore (pendingAccentState.groove);
+        hasPendingRestore = false;
+    }
+
+    pendingRestoreLock.exit();
+}
+
+void VarnProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    if (const auto xml = parameterTree.copyState().createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void VarnProcessor::setStateInformation (const void*, int)
+{
+    // Restoring stored state is not supported yet: a document changes nothing.
+}
+
+VarnProcessor::EqWorker::EqWorker (VarnProcessor& ownerToUse)
+    : juce::Thread ("VarnComp EQ preparation"), owner (ownerToUse)
+{
+}
+
+VarnProcessor::EqWorker::~EqWorker() = default;
+
+void VarnProcessor::EqWorker::run()
+{
+    juce::ignoreUnused (owner);
+    while (! threadShouldExit())
+        wait (20);
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new VarnProcessor();
+}

@@ -1,0 +1,172 @@
+#pragma once
+
+#include "accent/AccentMemory.h"
+#include "accent/AccentSnapshots.h"
+#include "accent/VisualMarkerCollector.h"
+#include "engines/Engines.h"
+#include "engines/SaturationProcessor.h"
+#include "processor/ExchangeStandIns.h"
+#include "processor/LookaheadFrame.h"
+#include "processor/ParameterLayout.h"
+#include "sidechain/EqBankRing.h"
+#include "sidechain/SidechainEQ.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+// The plug-in's audio processor. Over-aligned so that the engines' state can
+// sit on cache lines of its own; the alignment travels with the class, so
+// every new and delete of it uses the aligned forms.
+class alignas (128) VarnProcessor : public juce::AudioProcessor
+{
+public:
+    static constexpr int chunkSize = 256;
+    static constexpr int lookaheadCapacity = 16384;
+    static constexpr int numEngines = 11;
+
+    VarnProcessor();
+    ~VarnProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    using juce::AudioProcessor::processBlockBypassed;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    void reset() override;
+    juce::AudioProcessorParameter* getBypassParameter() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout makeParameters();
+
+    void processAudio (juce::AudioBuffer<float>& buffer, bool calledBypassed);
+
+    // Editor-side accent callbacks.
+    void setAccentBypassed (bool shouldBeBypassed) noexcept;
+    bool isAccentBypassed() const noexcept;
+    void requestAccentForget() noexcept;
+    varncomp::accent::VisualSnapshot readAccentSnapshot() const;
+    void copyAccentSnapshot (varncomp::accent::VisualSnapshot& out) const;
+
+    juce::AudioProcessorValueTreeState& getParameterTree() noexcept { return parameterTree; }
+
+private:
+    class EqWorker : public juce::Thread
+    {
+    public:
+        explicit EqWorker (VarnProcessor& ownerToUse);
+        ~EqWorker() override;
+        void run() override;
+
+    private:
+        VarnProcessor& owner;
+    };
+
+    static BusesProperties makeBuses();
+
+    float rawValue (int index) const noexcept { return rawParameterValues[static_cast<size_t> (index)]->load (std::memory_order_relaxed); }
+
+    void publishAccentSnapshot();
+    void applyPendingAccentRestore (bool tryLockOnly);
+    float accentAmountTarget() const noexcept;
+
+    void resetStyleMix (int engine) noexcept;
+    void retargetStyleMix (int engine) noexcept;
+    void advanceStyleMix() noexcept;
+
+    juce::AudioProcessorValueTreeState parameterTree;
+
+    std::atomic<float> gainReductionDb { 0.0f };
+    std::atomic<float> inputPeakDb { -100.0f };
+    std::atomic<float> outputPeakDb { -100.0f };
+    std::atomic<float> accentInPeakDb { -100.0f };
+    std::atomic<float> accentOutPeakDb { -100.0f };
+
+    std::array<std::atomic<float>*, varncomp::param::count> rawParameterValues {};
+    juce::RangedAudioParameter* bypassParameter = nullptr;
+
+    float dryStore[2][chunkSize] {};
+
+    varncomp::accent::AccentMemory accentMemory;
+    std::unique_ptr<varncomp::LookaheadFrame[]> lookaheadStore;
+    std::int32_t lookaheadLength = 0;
+    std::int32_t lookaheadPosition = 0;
+    float accentEnvelope[chunkSize] {};
+    varncomp::LookaheadFrame lookaheadFrames[chunkSize] {};
+    std::atomic<bool> accentBypassed { false };
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> accentAmountSmoother;
+    std::atomic<bool> accentForgetRequested { false };
+    varncomp::accent::VisualMarkerCollector<1024> markerCollector;
+
+    mutable juce::SpinLock accentSnapshotLock;
+    varncomp::accent::VisualSnapshot publishedSnapshot;
+
+    juce::SpinLock pendingRestoreLock;
+    varncomp::accent::HeldAccentState pendingAccentState;
+    bool hasPendingRestore = false;
+
+    varncomp::SaturationOutput saturationOutput;
+    varncomp::SaturationOutput::Frame saturationFrames[chunkSize] {};
+
+    const float silentBuffer[chunkSize] {};
+    std::int32_t lastDetectorChannels = 0;
+    float detectorBuffers[2][chunkSize] {};
+
+    varncomp::SidechainEQ sidechainEQ;
+    varncomp::EqBankRing eqBankRing;
+    EqWorker eqWorker;
+
+    varncomp::HistoryCollector<1024> historyCollector;
+    varncomp::DetectorSpectrum detectorSpectrum;
+    double currentSampleRate = 48000.0;
+
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> bypassSmoother;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> inputGainSmoother;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> outputGainSmoother;
+
+    bool styleResetPending = false;
+
+    varncomp::CleanCompressor cleanCompressor;
+    varncomp::OptoCurrent optoCurrent;
+    varncomp::SmoothResearch smoothResearch;
+    varncomp::PunchResearch punchResearch;
+    varncomp::BusResearch busResearch;
+    varncomp::MasteringResearch masteringResearch;
+    varncomp::PumpingResearch pumpingResearch;
+    varncomp::VocalResearch vocalResearch;
+    varncomp::VariMuResearch variMuResearch;
+    varncomp::UpwardResearch upwardResearch;
+    varncomp::RXLResearch rxlResearch;
+
+    float engineInputs[numEngines - 1][2][chunkSize] {};
+    float engineReduction[numEngines][chunkSize] {};
+    float rxlAction[chunkSize] {};
+    varncomp::MixFrame engineFrames[numEngines][chunkSize] {};
+
+    std::array<double, numEngines> styleWeights {};
+    std::array<double, numEngines> styleSteps {};
+    std::uint64_t styleRampRemaining = 0;
+    std::uint64_t styleRampLength = 1;
+    std::int32_t styleTargetEngine = 0;
+    float versatileResearchAmount = 0.0f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VarnProcessor)
+};

@@ -1,0 +1,172 @@
+#include "processor/PluginProcessor.h"
+
+#include "processor/StyleTable.h"
+#include "sidechain/EqBandSelection.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+double usableSampleRate (double sampleRate) noexcept
+{
+    return std::isfinite (sampleRate) && sampleRate > 0.0 ? sampleRate : 48000.0;
+}
+
+float gainForDecibels (float db) noexcept
+{
+    return db > -100.0f ? std::pow (10.0f, 0.05f * db) : 0.0f;
+}
+
+constexpr int maximumSaturationLatency = 2047;
+} // namespace
+
+void VarnProcessor::prepareToPlay (double sampleRate, int)
+{
+    using namespace varncomp;
+    const double fs = usableSampleRate (sampleRate);
+    const float research = roundChoiceTiesToEven (rawValue (param::style)) == 1 ? 1.0f : 0.0f;
+
+    cleanCompressor.prepare (fs, research);
+    optoCurrent.prepare (fs);
+    smoothResearch.prepare (fs);
+    punchResearch.prepare (fs);
+    busResearch.prepare (fs);
+    masteringResearch.prepare (fs);
+    pumpingResearch.prepare (fs);
+    vocalResearch.prepare (fs);
+    variMuResearch.prepare (fs);
+    upwardResearch.prepare (fs);
+    rxlResearch.prepare (fs);
+
+    styleRampLength = std::isfinite (sampleRate) && sampleRate > 0.0
+                          ? std::max<std::uint64_t> (1, static_cast<std::uint64_t> (std::floor (0.005 * sampleRate)))
+                          : 240;
+
+    accentMemory.prepare (fs, accent::AccentMemory::Config {});
+    applyPendingAccentRestore (false);
+
+    const auto accentDelay = accentMemory.delaySamples;
+    const bool lookaheadFits = accentDelay < lookaheadCapacity;
+    lookaheadLength = lookaheadFits ? std::max (0, accentDelay) : 0;
+    std::fill_n (lookaheadStore.get(), lookaheadCapacity, LookaheadFrame {});
+    lookaheadPosition = 0;
+
+    const bool saturationOn = rawValue (param::saturationEnabled) >= 0.5f;
+    const float saturationAmount = rawValue (param::saturationAmount) * 0.01f;
+    saturationOutput.ready = false;
+    saturationOutput.latency = 0;
+    saturationOutput.saturator.setControls (saturationOn, saturationAmount);
+    const int mainChannels = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
+    if (saturationOutput.saturator.prepare (fs, mainChannels, chunkSize))
+    {
+        const int latency = saturationOutput.saturator.latencySamples();
+        if (latency >= 1 && latency <= maximumSaturationLatency)
+        {
+            saturationOutput.latency = latency;
+            saturationOutput.ready = true;
+            saturationOutput.saturator.setControls (saturationOn, saturationAmount);
+            saturationOutput.saturator.reset();
+            saturationOutput.clearDelayLine();
+        }
+    }
+
+    setLatencySamples ((lookaheadFits ? std::max (0, accentDelay) : 0) + saturationOutput.latency);
+
+    detectorSpectrum.setSampleRate (fs >= 1000.0 ? fs : 48000.0);
+
+    sidechainEQ.prepare (fs);
+    EqSnapshot eqValues {};
+    for (int b = 0; b < param::numBands; ++b)
+    {
+        eqValues[static_cast<size_t> (4 * b)] = rawValue (param::bandShape (b));
+        eqValues[static_cast<size_t> (4 * b + 1)] = rawValue (param::bandFreq (b));
+        eqValues[static_cast<size_t> (4 * b + 2)] = rawValue (param::bandGain (b));
+        eqValues[static_cast<size_t> (4 * b + 3)] = rawValue (param::bandQ (b));
+        eqValues[static_cast<size_t> (24 + b)] = rawValue (param::bandShapeExt (b));
+        eqValues[static_cast<size_t> (30 + b)] = rawValue (param::bandSlope (b));
+    }
+    for (int b = 0; b < param::numBands; ++b)
+    {
+        const auto shape = shapeForBandChoices (eqValues[static_cast<size_t> (4 * b)], eqValues[static_cast<size_t> (24 + b)]);
+        sidechainEQ.configure (b,
+                               shape,
+                               eqValues[static_cast<size_t> (4 * b + 1)],
+                               eqValues[static_cast<size_t> (4 * b + 2)],
+                               eqValues[static_cast<size_t> (4 * b + 3)],
+                               slopeForChoiceValue (eqValues[static_cast<size_t> (30 + b)]));
+    }
+
+    eqBankRing.sampleRate.store (fs);
+    eqBankRing.generation.fetch_add (1);
+    if (! eqWorker.isThreadRunning())
+        eqWorker.startThread();
+    eqWorker.notify();
+
+    currentSampleRate = fs;
+    inputGainSmoother.reset (fs, 0.005);
+    outputGainSmoother.reset (fs, 0.005);
+    bypassSmoother.reset (fs, 0.005);
+    accentAmountSmoother.reset (fs, 0.02);
+
+    reset();
+
+    eqBankRing.appliedKey = eqValues;
+    eqBankRing.applied = true;
+    eqBankRing.lastNonRealtime = false;
+
+    publishAccentSnapshot();
+}
+
+void VarnProcessor::reset()
+{
+    using namespace varncomp;
+    const long style = roundChoiceTiesToEven (rawValue (param::style));
+    versatileResearchAmount = style == 1 ? 1.0f : 0.0f;
+
+    if (cleanCompressor.research.active)
+        cleanCompressor.reset (versatileResearchAmount);
+    optoCurrent.reset();
+    smoothResearch.reset();
+    punchResearch.reset();
+    busResearch.reset();
+    masteringResearch.reset();
+    pumpingResearch.reset();
+    vocalResearch.reset();
+    variMuResearch.reset();
+    upwardResearch.reset();
+    rxlResearch.reset();
+
+    accentMemory.reset();
+
+    std::fill_n (lookaheadStore.get(), lookaheadCapacity, LookaheadFrame {});
+    lookaheadPosition = 0;
+
+    markerCollector.resetProducer();
+
+    resetStyleMix (engineForStyle (style));
+    styleResetPending = true;
+
+    sidechainEQ.reset();
+    lastDetectorChannels = 0;
+    eqBankRing.applied = false;
+    if (eqBankRing.sampleRate.load() > 0.0)
+        eqBankRing.generation.fetch_add (1);
+
+    saturationOutput.saturator.setControls (rawValue (param::saturationEnabled) >= 0.5f, rawValue (param::saturationAmount) * 0.01f);
+    saturationOutput.saturator.reset();
+    saturationOutput.clearDelayLine();
+
+    historyCollector.resetProducer (currentSampleRate);
+
+    inputGainSmoother.setCurrentAndTargetValue (gainForDecibels (rawValue (param::inputGainDb)));
+    outputGainSmoother.setCurrentAndTargetValue (gainForDecibels (rawValue (param::outputGainDb)));
+    bypassSmoother.setCurrentAndTargetValue (rawValue (param::bypass) >= 0.5f ? 1.0f : 0.0f);
+    accentAmountSmoother.setCurrentAndTargetValue (accentAmountTarget());
+
+    gainReductionDb.store (0.0f);
+    inputPeakDb.store (-100.0f);
+    outputPeakDb.store (-100.0f);
+    accentInPeakDb.store (-100.0f);
+    accentOutPeakDb.store (-100.0f);
+}
