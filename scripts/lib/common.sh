@@ -36,6 +36,8 @@ install_dependencies() {
 configure_and_build() {
     local launcher=()
     if command -v ccache >/dev/null 2>&1; then
+        # Paths relative to the checkout let clones share cached objects.
+        export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
         launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
     fi
     if [ ! -f "$build_dir/build.ninja" ]; then
