@@ -1,7 +1,84 @@
 #include "processor/PluginProcessor.h"
 
+#include "processor/AutoGainMakeup.h"
+#include "processor/StyleTable.h"
+
 #include <algorithm>
 #include <cmath>
+
+namespace
+{
+constexpr float meterFloorDb = -100.0f;
+
+float meterDb (float peak) noexcept
+{
+    return peak > 0.0f ? std::max (20.0f * std::log10 (peak), meterFloorDb) : meterFloorDb;
+}
+
+float gainForDecibels (float db) noexcept
+{
+    return db > -100.0f ? std::pow (10.0f, 0.05f * db) : 0.0f;
+}
+
+// Wet and dry at their lowest setting mean no signal at all.
+float gainOrSilence (float db) noexcept
+{
+    return db <= -60.0f ? 0.0f : std::pow (10.0f, 0.05f * db);
+}
+
+float largestFiniteMagnitude (const float* values, int count) noexcept
+{
+    float largest = 0.0f;
+    for (int c = 0; c < count; ++c)
+        if (std::isfinite (values[c]))
+            largest = std::max (largest, std::abs (values[c]));
+    return largest;
+}
+
+float blockPeak (const juce::AudioBuffer<float>& buffer, int numChannels) noexcept
+{
+    float peak = 0.0f;
+    for (int c = 0; c < numChannels; ++c)
+        peak = std::max (peak, buffer.getMagnitude (c, 0, buffer.getNumSamples()));
+    return peak;
+}
+
+float finiteOrZero (double value) noexcept
+{
+    const auto single = static_cast<float> (value);
+    return std::isfinite (single) ? single : 0.0f;
+}
+} // namespace
+
+// Where the detector may listen for this block.
+struct VarnProcessor::SidechainRoute
+{
+    bool selected = false;
+    bool usable = false;
+    int firstChannel = -1;
+    int numChannels = 0;
+};
+
+// What one block hands to its chunks.
+struct VarnProcessor::BlockSettings
+{
+    varncomp::Parameters base;
+    varncomp::Parameters opto;
+    varncomp::Parameters rxl;
+    varncomp::Parameters vocal;
+    varncomp::Parameters variMu;
+    varncomp::Parameters upward;
+    varncomp::accent::Transport transport;
+    SidechainRoute sidechain;
+};
+
+// What the meters read after the last chunk.
+struct VarnProcessor::OutputMeters
+{
+    float accentInPeak = 0.0f;
+    float accentOutPeak = 0.0f;
+    varncomp::SaturationOutput::Frame lastRecord {};
+};
 
 float VarnProcessor::accentAmountTarget() const noexcept
 {
@@ -14,6 +91,448 @@ float VarnProcessor::accentAmountTarget() const noexcept
     return std::clamp (surprise, -1.0f, 1.0f) * std::clamp (rawValue (param::accentDepth), 0.0f, 12.0f);
 }
 
-void VarnProcessor::processAudio (juce::AudioBuffer<float>&, bool)
+void VarnProcessor::processAudio (juce::AudioBuffer<float>& buffer, bool calledBypassed)
 {
+    const juce::ScopedNoDenormals noDenormals;
+
+    const int mainBusChannels = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
+    const int numChannels = std::min ({ buffer.getNumChannels(), mainBusChannels, 2 });
+    const int numSamples = buffer.getNumSamples();
+    if (numChannels < 1 || numSamples < 1)
+        return;
+
+    inputPeakDb.store (meterDb (blockPeak (buffer, numChannels)), std::memory_order_relaxed);
+
+    const auto settings = prepareBlock (calledBypassed);
+
+    OutputMeters meters;
+    for (int offset = 0; offset < numSamples; offset += chunkSize)
+        processChunk (buffer, offset, std::min (chunkSize, numSamples - offset), numChannels, settings, meters);
+
+    const auto& last = meters.lastRecord;
+    gainReductionDb.store (last.appliedReductionDb * (1.0f - last.bypassMix), std::memory_order_relaxed);
+    outputPeakDb.store (meterDb (blockPeak (buffer, numChannels)), std::memory_order_relaxed);
+    accentInPeakDb.store (meterDb (meters.accentInPeak), std::memory_order_relaxed);
+    accentOutPeakDb.store (meterDb (meters.accentOutPeak), std::memory_order_relaxed);
+
+    publishAccentSnapshot();
+}
+
+VarnProcessor::BlockSettings VarnProcessor::prepareBlock (bool calledBypassed) noexcept
+{
+    using namespace varncomp;
+
+    inputGainSmoother.setTargetValue (gainForDecibels (rawValue (param::inputGainDb)));
+    outputGainSmoother.setTargetValue (gainForDecibels (rawValue (param::outputGainDb)));
+    bypassSmoother.setTargetValue (calledBypassed || rawValue (param::bypass) >= 0.5f ? 1.0f : 0.0f);
+
+    BlockSettings settings;
+    auto& base = settings.base;
+    base.thresholdDb = rawValue (param::thresholdDb);
+    base.slope = 1.0f - 1.0f / rawValue (param::ratio);
+    base.kneeDb = rawValue (param::kneeDb);
+    base.rangeDb = rawValue (param::rangeDb);
+    base.attackMs = rawValue (param::attackMs);
+    base.releaseMs = rawValue (param::releaseMs);
+    base.holdMs = rawValue (param::holdMs);
+    base.wetGain = gainOrSilence (rawValue (param::wetDb));
+    base.dryGain = gainOrSilence (rawValue (param::dryDb));
+    base.stereoLink = rawValue (param::stereoLink) * 0.01f;
+
+    const bool autoGain = rawValue (param::autoGain) >= 0.5f;
+    base.makeupDb = autoGain ? genericMakeupDb (base) : 0.0f;
+
+    saturationOutput.saturator.setControls (rawValue (param::saturationEnabled) >= 0.5f, rawValue (param::saturationAmount) * 0.01f);
+
+    applyPendingAccentRestore (true);
+    updateAccentControls();
+    accentAmountSmoother.setTargetValue (accentAmountTarget());
+
+    if (accentForgetRequested.exchange (false))
+        accentMemory.grooveMemory.clear();
+
+    settings.transport = readTransport();
+    settings.sidechain = chooseSidechain();
+
+    const long style = roundChoiceTiesToEven (rawValue (param::style));
+    if (styleSetsResearchAmount (style))
+        versatileResearchAmount = style == 1 ? 1.0f : 0.0f;
+
+    const auto withMakeup = [&] (float makeupDb) {
+        auto copy = base;
+        copy.makeupDb = makeupDb;
+        return copy;
+    };
+    settings.opto = withMakeup (autoGain ? optoMakeupDb (base) : 0.0f);
+    settings.rxl = withMakeup (autoGain ? rxlMakeupDb (base) : 0.0f);
+    settings.vocal = withMakeup (autoGain ? vocalMakeupDb (base) : 0.0f);
+    settings.variMu = withMakeup (autoGain ? variMuMakeupDb (base) : 0.0f);
+    settings.upward = withMakeup (0.0f);
+
+    stepStyleAtBlockStart (style);
+    return settings;
+}
+
+void VarnProcessor::updateAccentControls() noexcept
+{
+    using namespace varncomp;
+    const long bars = roundChoiceTiesToEven (rawValue (param::accentMemoryBars));
+    accentMemory.memoryBars = static_cast<std::int32_t> (std::clamp (bars, 1L, 8L));
+
+    const float surprise = rawValue (param::accentSurprise);
+    accentMemory.surprise = std::abs (surprise) >= 1.0e-6f ? std::clamp (surprise, -1.0f, 1.0f) : 0.0f;
+
+    const float tolerance = rawValue (param::accentTolerance) * 0.01f;
+    accentMemory.tolerance = std::isfinite (tolerance) ? std::clamp (tolerance, 0.0f, 1.0f) : 0.5f;
+    accentMemory.hold = rawValue (param::accentHold) >= 0.5f;
+
+    // Tolerance 0 halves the surprise windows, 1 doubles them.
+    const double scale = std::pow (2.0, 2.0 * (static_cast<double> (accentMemory.tolerance) - 0.5));
+    const auto& windows = accentMemory.config.windows;
+    accentMemory.workingWindows = { windows.timingNearMs * scale, windows.timingFarMs * scale,
+                                    windows.levelNearDb * scale, windows.levelFarDb * scale };
+}
+
+varncomp::accent::Transport VarnProcessor::readTransport() noexcept
+{
+    varncomp::accent::Transport transport;
+    auto* hostPlayHead = getPlayHead();
+    if (hostPlayHead == nullptr)
+        return transport;
+
+    const auto position = hostPlayHead->getPosition();
+    if (! position.hasValue())
+        return transport;
+
+    transport.playing = position->getIsPlaying();
+    if (const auto bpm = position->getBpm())
+    {
+        transport.hasBpm = true;
+        transport.bpm = *bpm;
+    }
+    if (const auto ppq = position->getPpqPosition())
+    {
+        transport.hasPpq = true;
+        transport.ppqPosition = *ppq;
+    }
+    if (const auto barStart = position->getPpqPositionOfLastBarStart())
+    {
+        transport.hasBarStart = true;
+        transport.barStartPpq = *barStart;
+    }
+    if (const auto signature = position->getTimeSignature())
+    {
+        transport.numerator = signature->numerator;
+        transport.denominator = signature->denominator;
+    }
+    return transport;
+}
+
+VarnProcessor::SidechainRoute VarnProcessor::chooseSidechain() const noexcept
+{
+    SidechainRoute route;
+    route.selected = rawValue (varncomp::param::sidechainExternal) >= 0.5f;
+    route.usable = getBusCount (true) >= 2 && getChannelCountOfBus (true, 1) >= 1;
+    if (route.usable)
+    {
+        route.firstChannel = getChannelIndexInProcessBlockBuffer (true, 1, 0);
+        route.numChannels = getChannelCountOfBus (true, 1);
+    }
+    return route;
+}
+
+void VarnProcessor::stepStyleAtBlockStart (long style) noexcept
+{
+    const int engine = varncomp::engineForStyle (style);
+
+    if (styleResetPending)
+    {
+        const bool amountIsExact = versatileResearchAmount == 0.0f || versatileResearchAmount == 1.0f;
+        if (cleanCompressor.research.active && amountIsExact)
+            cleanCompressor.reset (versatileResearchAmount);
+        optoCurrent.reset();
+        smoothResearch.reset();
+        punchResearch.reset();
+        busResearch.reset();
+        masteringResearch.reset();
+        pumpingResearch.reset();
+        vocalResearch.reset();
+        variMuResearch.reset();
+        upwardResearch.reset();
+        rxlResearch.reset();
+        resetStyleMix (engine);
+        styleResetPending = false;
+    }
+
+    retargetStyleMix (engine);
+}
+
+void VarnProcessor::processChunk (juce::AudioBuffer<float>& buffer,
+                                  int offset,
+                                  int length,
+                                  int numChannels,
+                                  const BlockSettings& settings,
+                                  OutputMeters& meters)
+{
+    float* mainChannels[2] {};
+    for (int c = 0; c < numChannels; ++c)
+    {
+        mainChannels[c] = buffer.getWritePointer (c, offset);
+        std::copy_n (mainChannels[c], length, dryStore[c]);
+    }
+
+    for (int i = 0; i < length; ++i)
+    {
+        const float gain = inputGainSmoother.getNextValue();
+        for (int c = 0; c < numChannels; ++c)
+            mainChannels[c][i] *= gain;
+    }
+
+    const int detectorChannels = routeDetector (buffer, offset, length, numChannels, settings.sidechain);
+    const float* const detector[2] { detectorBuffers[0], detectorBuffers[1] };
+
+    detectorSpectrum.push (detector, detectorChannels, length);
+
+    auto transport = settings.transport;
+    if (transport.hasBpm && transport.hasPpq)
+        transport.ppqPosition += static_cast<double> (offset) * transport.bpm / (currentSampleRate * 60.0);
+    accentMemory.process (detector, detectorChannels, length, transport, accentEnvelope);
+
+    const auto saturationLatency = saturationOutput.ready ? static_cast<std::int32_t> (saturationOutput.latency) : 0;
+    for (int m = 0; m < accentMemory.markerCount; ++m)
+    {
+        const auto& marker = accentMemory.markers[m];
+        markerCollector.push (marker, marker.onsetSample + static_cast<std::int32_t> (accentMemory.delaySamples) + saturationLatency);
+    }
+
+    for (auto& engineInput : engineInputs)
+        for (int c = 0; c < numChannels; ++c)
+            std::copy_n (mainChannels[c], length, engineInput[c]);
+
+    runEngines (mainChannels, numChannels, length, detectorChannels, settings);
+    mixEngines (mainChannels, numChannels, length);
+    delayThroughLookahead (length);
+    applyAccentStage (numChannels, length);
+    saturationOutput.process (saturationFrames, numChannels, length);
+    writeOutput (mainChannels, numChannels, length, meters);
+}
+
+int VarnProcessor::routeDetector (const juce::AudioBuffer<float>& buffer, int offset, int length, int numChannels, const SidechainRoute& route)
+{
+    const int bufferChannels = buffer.getNumChannels();
+    const bool sidechainReachable = route.usable && route.firstChannel >= 0 && route.firstChannel + route.numChannels <= bufferChannels;
+
+    // A mono main listens to both channels of a stereo sidechain.
+    const int detectorChannels = route.selected && numChannels == 1 && route.numChannels == 2 && route.firstChannel >= 0
+                                         && route.firstChannel + 2 <= bufferChannels
+                                     ? 2
+                                     : numChannels;
+
+    if (detectorChannels == 1 && lastDetectorChannels == 2)
+        sidechainEQ.resetRightChannel();
+    lastDetectorChannels = detectorChannels;
+
+    const float* sources[2] {};
+    for (int c = 0; c < 2; ++c)
+    {
+        if (! route.selected)
+            sources[c] = buffer.getReadPointer (std::min (c, numChannels - 1), offset);
+        else if (sidechainReachable)
+            sources[c] = buffer.getReadPointer (route.firstChannel + std::min (c, route.numChannels - 1), offset);
+        else
+            sources[c] = silentBuffer;
+    }
+
+    for (int c = 0; c < detectorChannels; ++c)
+        std::copy_n (sources[c], length, detectorBuffers[c]);
+
+    float* const detector[2] { detectorBuffers[0], detectorBuffers[1] };
+    sidechainEQ.process (detector, detectorChannels, length);
+    return detectorChannels;
+}
+
+void VarnProcessor::runEngines (float* const* mainChannels, int numChannels, int length, int detectorChannels, const BlockSettings& settings) noexcept
+{
+    const float* const detector[2] { detectorBuffers[0], detectorBuffers[1] };
+    const auto capacity = static_cast<unsigned long> (length);
+
+    const auto inputsOf = [this] (int engine) {
+        return std::array<float*, 2> { engineInputs[engine - 1][0], engineInputs[engine - 1][1] };
+    };
+
+    // Engine 0 works in place on the host buffer, once preparation has switched it on.
+    if (cleanCompressor.research.active)
+        cleanCompressor.processImpl<true> (mainChannels, numChannels, length, settings.base, engineReduction[0], detector,
+                                           engineFrames[0], capacity, &cleanCompressor.research, versatileResearchAmount, detectorChannels);
+
+    const auto runSignatureA = [&] (auto& engine, int index, const varncomp::Parameters& params) {
+        auto channels = inputsOf (index);
+        engine.template processImpl<false> (channels.data(), numChannels, length, params, engineReduction[index], detector,
+                                            engineFrames[index], capacity, nullptr, 0.0f, detectorChannels);
+    };
+    runSignatureA (optoCurrent, 1, settings.opto);
+    runSignatureA (smoothResearch, 2, settings.base);
+    runSignatureA (punchResearch, 3, settings.base);
+    runSignatureA (busResearch, 4, settings.base);
+    runSignatureA (masteringResearch, 5, settings.base);
+    runSignatureA (pumpingResearch, 6, settings.base);
+
+    const auto runSignatureB = [&] (auto& engine, int index, const varncomp::Parameters& params) {
+        auto channels = inputsOf (index);
+        engine.template processImpl<false> (channels.data(), numChannels, length, params, engineReduction[index], detector,
+                                            detectorChannels, engineFrames[index]);
+    };
+    runSignatureB (vocalResearch, 7, settings.vocal);
+    runSignatureB (variMuResearch, 8, settings.variMu);
+    runSignatureB (upwardResearch, 9, settings.upward);
+
+    auto rxlChannels = inputsOf (10);
+    rxlResearch.processWithMixFrames (rxlChannels.data(), numChannels, length, settings.rxl, engineReduction[10], rxlAction, detector,
+                                      engineFrames[10], capacity, detectorChannels);
+}
+
+void VarnProcessor::mixEngines (float* const* mainChannels, int numChannels, int length) noexcept
+{
+    // A weight of one makes that engine's output a plain copy; engine 10 is
+    // looked at first, then 0 to 9.
+    constexpr int soloOrder[numEngines] { 10, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
+
+    for (int i = 0; i < length; ++i)
+    {
+        advanceStyleMix();
+        float weights[numEngines];
+        for (int k = 0; k < numEngines; ++k)
+            weights[k] = static_cast<float> (styleWeights[static_cast<size_t> (k)]);
+
+        int solo = -1;
+        for (const int k : soloOrder)
+            if (weights[k] >= 1.0f)
+            {
+                solo = k;
+                break;
+            }
+
+        auto& frame = lookaheadFrames[i];
+        frame = {};
+
+        for (int c = 0; c < numChannels; ++c)
+        {
+            const auto engineOutput = [&] (int k) { return k == 0 ? mainChannels[c][i] : engineInputs[k - 1][c][i]; };
+
+            float mixed = 0.0f;
+            if (solo >= 0)
+                mixed = engineOutput (solo);
+            else
+                for (int k = 0; k < numEngines; ++k)
+                    mixed += weights[k] * engineOutput (k);
+            mainChannels[c][i] = mixed;
+
+            double wet = 0.0;
+            double dry = 0.0;
+            for (int k = 0; k < numEngines; ++k)
+            {
+                const double weight = weights[k];
+                if (weight == 0.0)
+                    continue;
+                const auto& source = engineFrames[k][i];
+                const double input = source.input[c];
+                if (source.wetGain != 0.0)
+                    wet += std::pow (10.0, (source.gainDb[c] + source.makeupDb) / 20.0) * (source.wetGain * (input * weight));
+                if (source.dryGain != 0.0)
+                    dry += input * weight * source.dryGain;
+            }
+
+            frame.output[c] = mixed;
+            frame.wet[c] = finiteOrZero (wet);
+            frame.dryInput[c] = dryStore[c][i];
+            frame.dryPart[c] = finiteOrZero (dry);
+        }
+
+        frame.outputGain = outputGainSmoother.getNextValue();
+        frame.bypassMix = bypassSmoother.getNextValue();
+
+        float reduction = 0.0f;
+        for (int k = 0; k < numEngines; ++k)
+            reduction += weights[k] * engineReduction[k][i];
+        frame.appliedReductionDb = reduction;
+        frame.actionDb = weights[10] * rxlAction[i];
+    }
+}
+
+void VarnProcessor::delayThroughLookahead (int length) noexcept
+{
+    if (lookaheadLength <= 0)
+        return;
+
+    for (int i = 0; i < length; ++i)
+    {
+        std::swap (lookaheadFrames[i], lookaheadStore[static_cast<size_t> (lookaheadPosition)]);
+        if (++lookaheadPosition >= lookaheadLength)
+            lookaheadPosition = 0;
+    }
+}
+
+void VarnProcessor::applyAccentStage (int numChannels, int length) noexcept
+{
+    for (int i = 0; i < length; ++i)
+    {
+        auto& frame = lookaheadFrames[i];
+        frame.styleReductionDb = frame.appliedReductionDb;
+        const float in = largestFiniteMagnitude (frame.output, numChannels);
+
+        // The envelope is the current one: it meets audio that entered one
+        // look-ahead earlier, so the gain lands on the hit it was made for.
+        const float amountDb = accentAmountSmoother.getNextValue();
+        const float envelope = accentEnvelope[i];
+        if (envelope > 0.0f && std::isfinite (amountDb) && amountDb != 0.0f)
+        {
+            const double accentDb = static_cast<double> (std::min (envelope, 1.0f)) * static_cast<double> (amountDb);
+            const double gain = std::pow (10.0, accentDb / 20.0);
+            for (int c = 0; c < numChannels; ++c)
+            {
+                const auto lifted = static_cast<float> (frame.dryPart[c] + (frame.output[c] - frame.dryPart[c]) * gain);
+                if (std::isfinite (lifted))
+                    frame.output[c] = lifted;
+                const auto liftedWet = static_cast<float> (frame.wet[c] * gain);
+                if (std::isfinite (liftedWet))
+                    frame.wet[c] = liftedWet;
+            }
+            frame.appliedReductionDb = std::max (0.0f, static_cast<float> (frame.appliedReductionDb - accentDb));
+        }
+
+        frame.accentInPeak = in;
+        frame.accentOutPeak = largestFiniteMagnitude (frame.output, numChannels);
+        saturationFrames[i] = frame;
+    }
+}
+
+void VarnProcessor::writeOutput (float* const* mainChannels, int numChannels, int length, OutputMeters& meters) noexcept
+{
+    for (int i = 0; i < length; ++i)
+    {
+        const auto& record = saturationFrames[i];
+        const float bypass = record.bypassMix;
+        float outputs[2] {};
+        for (int c = 0; c < numChannels; ++c)
+        {
+            const float processed = record.output[c] * record.outputGain;
+            float y = 0.0f;
+            if (bypass >= 1.0f)
+                y = record.dryInput[c];
+            else if (bypass <= 0.0f)
+                y = processed;
+            else
+                y = processed * (1.0f - bypass) + record.dryInput[c] * bypass;
+            mainChannels[c][i] = y;
+            outputs[c] = y;
+        }
+
+        const float levels[4] { largestFiniteMagnitude (record.dryInput, numChannels), largestFiniteMagnitude (outputs, numChannels),
+                                record.accentInPeak, record.accentOutPeak };
+        historyCollector.accumulate (levels, record.styleReductionDb, record.appliedReductionDb, record.actionDb, bypass);
+
+        meters.accentInPeak = std::max (meters.accentInPeak, record.accentInPeak);
+        meters.accentOutPeak = std::max (meters.accentOutPeak, record.accentOutPeak);
+    }
+    meters.lastRecord = saturationFrames[length - 1];
 }

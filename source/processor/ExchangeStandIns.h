@@ -11,6 +11,7 @@ class HistoryCollector
 {
 public:
     void resetProducer (double) noexcept {}
+    void accumulate (const float (&)[4], float, float, float, float) noexcept {}
 };
 
 // Stand-in: publishes no detector samples.

@@ -68,6 +68,16 @@ public:
 
     juce::AudioProcessorValueTreeState& getParameterTree() noexcept { return parameterTree; }
 
+    // The five meter values as last written by the audio thread.
+    struct MeterReadings
+    {
+        float gainReductionDb, inputPeakDb, outputPeakDb, accentInPeakDb, accentOutPeakDb;
+    };
+    MeterReadings getMeters() const noexcept
+    {
+        return { gainReductionDb.load(), inputPeakDb.load(), outputPeakDb.load(), accentInPeakDb.load(), accentOutPeakDb.load() };
+    }
+
 private:
     class EqWorker : public juce::Thread
     {
@@ -87,6 +97,23 @@ private:
     void publishAccentSnapshot();
     void applyPendingAccentRestore (bool tryLockOnly);
     float accentAmountTarget() const noexcept;
+
+    struct BlockSettings;
+    struct SidechainRoute;
+    struct OutputMeters;
+
+    BlockSettings prepareBlock (bool calledBypassed) noexcept;
+    varncomp::accent::Transport readTransport() noexcept;
+    SidechainRoute chooseSidechain() const noexcept;
+    void updateAccentControls() noexcept;
+    void stepStyleAtBlockStart (long style) noexcept;
+    void processChunk (juce::AudioBuffer<float>& buffer, int offset, int length, int numChannels, const BlockSettings& settings, OutputMeters& meters);
+    int routeDetector (const juce::AudioBuffer<float>& buffer, int offset, int length, int numChannels, const SidechainRoute& route);
+    void runEngines (float* const* mainChannels, int numChannels, int length, int detectorChannels, const BlockSettings& settings) noexcept;
+    void mixEngines (float* const* mainChannels, int numChannels, int length) noexcept;
+    void delayThroughLookahead (int length) noexcept;
+    void applyAccentStage (int numChannels, int length) noexcept;
+    void writeOutput (float* const* mainChannels, int numChannels, int length, OutputMeters& meters) noexcept;
 
     void resetStyleMix (int engine) noexcept;
     void retargetStyleMix (int engine) noexcept;
