@@ -1,4 +1,5 @@
 #include "PluginHost.h"
+#include "support/ExpectedLatency.h"
 #include "support/ExpectedParameters.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +82,7 @@ TEST (BuiltBundle, ProcessesBlocksOfEverySize)
     {
         auto plugin = varntest::loadBuiltPlugin (sampleRate, 4096);
         ASSERT_NE (plugin, nullptr);
-        plugin->prepareToPlay (sampleRate, 4096);
+        varntest::activate (*plugin, sampleRate, 4096);
 
         for (const int blockSize : { 0, 1, 255, 256, 257, 4096 })
         {
@@ -96,6 +97,24 @@ TEST (BuiltBundle, ProcessesBlocksOfEverySize)
                 for (int i = 0; i < blockSize; ++i)
                     ASSERT_TRUE (std::isfinite (buffer.getSample (c, i)));
         }
+        plugin->releaseResources();
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+TEST (BuiltBundle, ReportsItsLatencyThroughTheHost)
+{
+    for (const double sampleRate : { 44100.0, 48000.0 })
+    {
+        SCOPED_TRACE (sampleRate);
+        auto plugin = varntest::loadBuiltPlugin (sampleRate, 512);
+        ASSERT_NE (plugin, nullptr);
+        varntest::activate (*plugin, sampleRate, 512);
+        EXPECT_EQ (plugin->getLatencySamples(), varntest::expectedLatency (sampleRate));
         plugin->releaseResources();
     }
 }

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+namespace juce
+{
+// JUCE's own message pump on Linux; not in a public header.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace varntest
 {
 
@@ -26,6 +32,26 @@ std::unique_ptr<juce::AudioPluginInstance> loadBuiltPlugin (double sampleRate, i
     if (instance == nullptr)
         ADD_FAILURE() << "could not instantiate: " << error;
     return instance;
+}
+
+void dispatchPendingMessages()
+{
+    while (juce::dispatchNextMessageOnSystemQueue (true))
+    {
+    }
+}
+
+void activate (juce::AudioPluginInstance& plugin, double sampleRate, int blockSize)
+{
+    plugin.prepareToPlay (sampleRate, blockSize);
+    const auto deadline = juce::Time::getMillisecondCounter() + 3000;
+    do
+    {
+        dispatchPendingMessages();
+        if (plugin.getLatencySamples() > 0)
+            return;
+        juce::Thread::sleep (5);
+    } while (juce::Time::getMillisecondCounter() < deadline);
 }
 
 juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& name)

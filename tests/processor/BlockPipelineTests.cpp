@@ -1,3 +1,4 @@
+#include "support/ExpectedLatency.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +10,7 @@ namespace
 using varntest::ProcessorHarness;
 using varntest::Signal;
 
-// Accent look-ahead: a 1.5 ms envelope ramp plus a 10 ms detector window,
-// each rounded to samples: 72 + 480 at 48 kHz, 66 + 441 at 44.1 kHz.
-constexpr int lookaheadAt48k = 552;
-constexpr int lookaheadAt44k = 507;
+using varntest::expectedLatency;
 
 // A style whose engine leaves the level alone: Clean with ratio 1.
 void setTransparent (ProcessorHarness& harness)
@@ -23,11 +21,15 @@ void setTransparent (ProcessorHarness& harness)
 
 TEST (BlockPipeline, ReportsTheLookaheadAsLatency)
 {
+    EXPECT_EQ (varntest::accentLookahead (48000.0), 552);
+    EXPECT_EQ (varntest::accentLookahead (44100.0), 507);
+
     const struct
     {
         double rate;
         int latency;
-    } cases[] { { 48000.0, lookaheadAt48k }, { 44100.0, lookaheadAt44k }, { 0.0, lookaheadAt48k }, { std::nan (""), lookaheadAt48k } };
+    } cases[] { { 48000.0, expectedLatency (48000.0) }, { 44100.0, expectedLatency (44100.0) },
+                { 0.0, expectedLatency (48000.0) }, { std::nan (""), expectedLatency (48000.0) } };
 
     for (const auto& c : cases)
     {
@@ -68,7 +70,7 @@ TEST (BlockPipeline, InputAndOutputGainsScaleTheSignal)
     const auto output = harness.process (input, 300);
     // 0.25 * 10^(6/20) * 10^(-12/20) = 0.25 * 10^(-0.3)
     const float expected = 0.25f * std::pow (10.0f, -0.3f);
-    for (int i = lookaheadAt48k; i < 2000; ++i)
+    for (int i = expectedLatency (48000.0); i < 2000; ++i)
         ASSERT_NEAR (output[0][static_cast<size_t> (i)], expected, 1.0e-6f) << i;
 }
 
@@ -193,8 +195,7 @@ TEST (BlockPipeline, PreparesForEverySampleRate)
         ProcessorHarness harness;
         harness.set ("style", 1.0f);
         harness.prepare (rate);
-        const auto expectedLatency = std::llround (0.0015 * rate) + std::llround (0.010 * rate);
-        EXPECT_EQ (harness.processor().getLatencySamples(), expectedLatency);
+        EXPECT_EQ (harness.processor().getLatencySamples(), expectedLatency (rate));
         const auto output = harness.process (varntest::sine (2, 3000, 440.0, rate, 0.9f), 700);
         for (const auto& channel : output)
             for (const float sample : channel)
