@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
+
 namespace varncomp
 {
 
-// Band shape codes of the detector equaliser.
-enum class SidechainShape : int
+// Band shape codes of the detector equaliser. Codes travel as 32-bit integers
+// (band records, parameters); a value outside 0..10 is no shape at all.
+enum class SidechainShape : std::int32_t
 {
     off = 0,
     bell = 1,
