@@ -110,10 +110,10 @@ void VarnProcessor::publishAccentSnapshot()
     const auto& groove = accentMemory.grooveMemory;
     publishedSnapshot.groove = groove.snapshot();
     publishedSnapshot.memoryBars = accentMemory.memoryBars;
-    publishedSnapshot.barIndex = accentMemory.clockLastSample.barIndex;
-    publishedSnapshot.positionInBar = accentMemory.clockLastSample.positionInBar;
-    publishedSnapshot.barLength = accentMemory.clockLastSample.barLength;
-    publishedSnapshot.clockValid = accentMemory.clockLocked;
+    publishedSnapshot.barIndex = accentMemory.clock.lastSample.barIndex;
+    publishedSnapshot.positionInBar = accentMemory.clock.lastSample.positionInBar;
+    publishedSnapshot.barLength = accentMemory.clock.lastSample.barLength;
+    publishedSnapshot.clockValid = accentMemory.clock.locked;
     publishedSnapshot.ready = publishedSnapshot.groove.count >= std::min (publishedSnapshot.memoryBars, 4);
     publishedSnapshot.accentBypassed = accentBypassed.load();
 }
