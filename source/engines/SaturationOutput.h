@@ -23,21 +23,21 @@ public:
     // Everything that belongs to one output sample, carried through the stage.
     struct Frame
     {
-        float output[2] {};         // mixed engine output per channel
-        float wet[2] {};            // the wet part of output per channel
-        float dryInput[2] {};       // raw main input, the bypass path
-        float outputGain {};        // linear
-        float bypassMix {};         // 0 processed .. 1 raw input
-        float styleReductionDb {};  // >= 0
+        float output[2] {};          // mixed engine output per channel
+        float wet[2] {};             // the wet part of output per channel
+        float dryInput[2] {};        // raw main input, the bypass path
+        float outputGain {};         // linear
+        float bypassMix {};          // 0 processed .. 1 raw input
+        float styleReductionDb {};   // >= 0
         float appliedReductionDb {}; // >= 0, after the accent gain
-        float accentInPeak {};      // linear
-        float accentOutPeak {};     // linear
-        float actionDb {};          // signed, positive = boost
+        float accentInPeak {};       // linear
+        float accentOutPeak {};      // linear
+        float actionDb {};           // signed, positive = boost
     };
 
     SaturationProcessor saturator;
     std::array<Frame, delayCapacity> delayLine {};
-    float channels[2][maxChunkSize] {};
+    float channels[2][maxChunkSize] {}; // the chunk's wet signal, saturated in place
     int latency = 0;  // 1..delayCapacity-1 when ready, else 0
     int position = 0; // write position in delayLine, 0..latency-1
     bool ready = false;
@@ -47,7 +47,8 @@ public:
     // passing records through unchanged and adding no latency.
     bool prepare (double sampleRate, int numChannels, bool enabled, double amount);
 
-    // Clears the running state, keeping readiness and latency.
+    // Sets the controls and clears the running state (saturator and delay
+    // line), keeping readiness and latency.
     void reset (bool enabled, double amount) noexcept;
 
     // Delays every record by the latency and replaces the wet part of its

@@ -19,6 +19,8 @@ constexpr int maxLatency = 2047;
 constexpr double maxDrive = 6.0;
 constexpr double sampleLimit = 1.0e100;
 constexpr double rampSeconds = 0.01;
+constexpr bool maximumQuality = true;
+constexpr bool integerLatency = true; // the dry path can only be delayed by whole samples
 
 // Keeps NaN and infinities out of the filters and the waveshaper.
 double boundedSample (double value) noexcept
@@ -117,8 +119,8 @@ public:
           oversampler (static_cast<size_t> (numChannels),
                        static_cast<size_t> (oversamplingStages),
                        Oversampler::filterHalfBandFIREquiripple,
-                       true,
-                       true),
+                       maximumQuality,
+                       integerLatency),
           input (numChannels, chunk),
           latency (wholeLatencyOf (oversampler, chunk)),
           dryLine (static_cast<size_t> (numChannels * latency)),

@@ -65,55 +65,42 @@ float delayedInput (const Signal& input, int i)
     return std::isfinite (value) ? value : 0.0f;
 }
 
-struct Refusal
+struct PrepareCase
 {
     const char* name;
     double sampleRate;
     int channels;
     int blockSize;
+    bool accepted;
 };
 
-TEST (SaturationProcessor, PrepareRefusesArgumentsOutsideItsRangeAndKeepsThePreviousPreparation)
+TEST (SaturationProcessor, PrepareAcceptsExactlyItsRangeAndARefusalKeepsThePreviousPreparation)
 {
-    const Refusal refusals[] {
-        { "7,999 Hz", 7999.0, 2, 256 },
-        { "768,001 Hz", 768001.0, 2, 256 },
-        { "rate not a number", std::numeric_limits<double>::quiet_NaN(), 2, 256 },
-        { "infinite rate", std::numeric_limits<double>::infinity(), 2, 256 },
-        { "no channels", 48000.0, 0, 256 },
-        { "17 channels", 48000.0, 17, 256 },
-        { "block size 0", 48000.0, 2, 0 },
+    const PrepareCase cases[] {
+        { "8,000 Hz, one channel, one-sample blocks", 8000.0, 1, 1, true },
+        { "768,000 Hz, 16 channels, blocks of 1,024", 768000.0, 16, 1024, true },
+        { "7,999 Hz", 7999.0, 2, 256, false },
+        { "768,001 Hz", 768001.0, 2, 256, false },
+        { "rate not a number", std::numeric_limits<double>::quiet_NaN(), 2, 256, false },
+        { "infinite rate", std::numeric_limits<double>::infinity(), 2, 256, false },
+        { "no channels", 48000.0, 0, 256, false },
+        { "17 channels", 48000.0, 17, 256, false },
+        { "block size 0", 48000.0, 2, 0, false },
     };
 
-    for (const auto& r : refusals)
+    for (const auto& c : cases)
     {
-        SCOPED_TRACE (r.name);
+        SCOPED_TRACE (c.name);
         SaturationProcessor fresh;
-        EXPECT_FALSE (fresh.prepare (r.sampleRate, r.channels, r.blockSize));
-        EXPECT_EQ (fresh.latencySamples(), 0);
-        EXPECT_EQ (fresh.preparedChannels(), 0);
+        EXPECT_EQ (fresh.prepare (c.sampleRate, c.channels, c.blockSize), c.accepted);
+        EXPECT_EQ (fresh.latencySamples(), c.accepted ? oversamplerLatency : 0);
+        EXPECT_EQ (fresh.preparedChannels(), c.accepted ? c.channels : 0);
 
         SaturationProcessor prepared;
-        ASSERT_TRUE (prepared.prepare (44100.0, 2, 256));
-        EXPECT_FALSE (prepared.prepare (r.sampleRate, r.channels, r.blockSize));
+        ASSERT_TRUE (prepared.prepare (44100.0, 3, 256));
+        EXPECT_EQ (prepared.prepare (c.sampleRate, c.channels, c.blockSize), c.accepted);
         EXPECT_EQ (prepared.latencySamples(), oversamplerLatency);
-        EXPECT_EQ (prepared.preparedChannels(), 2);
-    }
-}
-
-TEST (SaturationProcessor, AcceptsTheEdgesOfItsRange)
-{
-    const Refusal edges[] {
-        { "8,000 Hz, one channel, one-sample blocks", 8000.0, 1, 1 },
-        { "768,000 Hz, 16 channels, blocks of 1,024", 768000.0, 16, 1024 },
-    };
-    for (const auto& e : edges)
-    {
-        SCOPED_TRACE (e.name);
-        SaturationProcessor saturator;
-        EXPECT_TRUE (saturator.prepare (e.sampleRate, e.channels, e.blockSize));
-        EXPECT_EQ (saturator.latencySamples(), oversamplerLatency);
-        EXPECT_EQ (saturator.preparedChannels(), e.channels);
+        EXPECT_EQ (prepared.preparedChannels(), c.accepted ? c.channels : 3);
     }
 }
 
