@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engines/SaturationProcessor.h"
+#include "engines/SaturationOutput.h"
 
 namespace varncomp
 {

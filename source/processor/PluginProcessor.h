@@ -4,7 +4,7 @@
 #include "accent/AccentSnapshots.h"
 #include "accent/VisualMarkerCollector.h"
 #include "engines/Engines.h"
-#include "engines/SaturationProcessor.h"
+#include "engines/SaturationOutput.h"
 #include "processor/ExchangeStandIns.h"
 #include "processor/LookaheadFrame.h"
 #include "processor/ParameterLayout.h"

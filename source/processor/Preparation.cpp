@@ -17,8 +17,6 @@ float gainForDecibels (float db) noexcept
 {
     return db > -100.0f ? std::pow (10.0f, 0.05f * db) : 0.0f;
 }
-
-constexpr int maximumSaturationLatency = 2047;
 } // namespace
 
 void VarnProcessor::prepareToPlay (double sampleRate, int)
@@ -54,22 +52,8 @@ void VarnProcessor::prepareToPlay (double sampleRate, int)
 
     const bool saturationOn = rawValue (param::saturationEnabled) >= 0.5f;
     const float saturationAmount = rawValue (param::saturationAmount) * 0.01f;
-    saturationOutput.ready = false;
-    saturationOutput.latency = 0;
-    saturationOutput.saturator.setControls (saturationOn, saturationAmount);
     const int mainChannels = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
-    if (saturationOutput.saturator.prepare (fs, mainChannels, chunkSize))
-    {
-        const int latency = saturationOutput.saturator.latencySamples();
-        if (latency >= 1 && latency <= maximumSaturationLatency)
-        {
-            saturationOutput.latency = latency;
-            saturationOutput.ready = true;
-            saturationOutput.saturator.setControls (saturationOn, saturationAmount);
-            saturationOutput.saturator.reset();
-            saturationOutput.clearDelayLine();
-        }
-    }
+    saturationOutput.prepare (fs, mainChannels, saturationOn, saturationAmount);
 
     setLatencySamples ((lookaheadFits ? std::max (0, accentDelay) : 0) + saturationOutput.latency);
 
@@ -153,9 +137,7 @@ void VarnProcessor::reset()
     if (eqBankRing.sampleRate.load() > 0.0)
         eqBankRing.generation.fetch_add (1);
 
-    saturationOutput.saturator.setControls (rawValue (param::saturationEnabled) >= 0.5f, rawValue (param::saturationAmount) * 0.01f);
-    saturationOutput.saturator.reset();
-    saturationOutput.clearDelayLine();
+    saturationOutput.reset (rawValue (param::saturationEnabled) >= 0.5f, rawValue (param::saturationAmount) * 0.01f);
 
     historyCollector.resetProducer (currentSampleRate);
 

@@ -1,0 +1,313 @@
+#include "engines/SaturationProcessor.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <vector>
+
+namespace varncomp
+{
+namespace
+{
+constexpr int oversamplingStages = 2;
+constexpr int oversamplingFactor = 1 << oversamplingStages;
+constexpr int maxLatency = 2047;
+constexpr double maxDrive = 6.0;
+constexpr double sampleLimit = 1.0e100;
+constexpr double rampSeconds = 0.01;
+constexpr bool maximumQuality = true;
+constexpr bool integerLatency = true; // the dry path can only be delayed by whole samples
+
+// Keeps NaN and infinities out of the filters and the waveshaper.
+double boundedSample (double value) noexcept
+{
+    return std::isfinite (value) ? std::clamp (value, -sampleLimit, sampleLimit) : 0.0;
+}
+
+float toFloatRange (double value) noexcept
+{
+    constexpr double largest = std::numeric_limits<float>::max();
+    return std::isfinite (value) ? static_cast<float> (std::clamp (value, -largest, largest)) : 0.0f;
+}
+
+// Unity small-signal gain, so a low drive colours without changing the level.
+double shaped (double value, double drive) noexcept
+{
+    return drive > 0.0 ? std::tanh (value * drive) / drive : value;
+}
+
+// Rounding noise must not count as a new target, or a host that sends the same
+// value every block would keep restarting the ramp.
+bool sameTarget (double a, double b) noexcept
+{
+    const double difference = std::abs (a - b);
+    const double larger = std::max (std::abs (a), std::abs (b));
+    return difference <= std::numeric_limits<double>::min() || difference <= std::numeric_limits<double>::epsilon() * larger;
+}
+
+struct Ramp
+{
+    double current = 0.0;
+    double target = 0.0;
+    int remaining = 0;
+    double step = 0.0;
+    int length = 0;
+
+    void rest (double value) noexcept
+    {
+        current = target = value;
+        remaining = 0;
+        step = 0.0;
+    }
+
+    void retarget (double value) noexcept
+    {
+        if (sameTarget (value, target))
+            return;
+        if (length < 1)
+        {
+            rest (value);
+            return;
+        }
+        target = value;
+        remaining = length;
+        step = (value - current) / length;
+    }
+
+    double next() noexcept
+    {
+        if (remaining > 0)
+        {
+            current += step;
+            if (--remaining == 0)
+                current = target;
+        }
+        return current;
+    }
+};
+
+int rampLength (double seconds, double sampleRate) noexcept
+{
+    return static_cast<int> (std::floor (seconds * sampleRate));
+}
+
+using Oversampler = juce::dsp::Oversampling<double>;
+
+// The dry path can only be matched sample for sample when the oversampler's
+// latency is a whole number that fits the delay lines.
+int wholeLatencyOf (Oversampler& oversampler, int blockSize)
+{
+    oversampler.initProcessing (static_cast<size_t> (blockSize));
+    const double exact = oversampler.getLatencyInSamples();
+    const double rounded = std::round (exact);
+    if (! (rounded >= 1.0 && rounded <= maxLatency) || std::abs (rounded - exact) > 1.0e-8)
+        throw std::runtime_error ("Saturation FIR latency is not a bounded integer");
+    return static_cast<int> (rounded);
+}
+} // namespace
+
+class SaturationProcessor::Impl
+{
+public:
+    Impl (double sampleRate, int numChannels, int chunk)
+        : channelCount (numChannels),
+          blockSize (chunk),
+          oversampler (static_cast<size_t> (numChannels),
+                       static_cast<size_t> (oversamplingStages),
+                       Oversampler::filterHalfBandFIREquiripple,
+                       maximumQuality,
+                       integerLatency),
+          input (numChannels, chunk),
+          latency (wholeLatencyOf (oversampler, chunk)),
+          dryLine (static_cast<size_t> (numChannels * latency)),
+          delayedDry (static_cast<size_t> (numChannels * chunk))
+    {
+        switchRamp.length = rampLength (rampSeconds, sampleRate);
+        driveRamp.length = rampLength (oversamplingFactor * rampSeconds, sampleRate);
+    }
+
+    int preparedChannels() const noexcept { return channelCount; }
+    int chunkLength() const noexcept { return blockSize; }
+    int latencySamples() const noexcept { return latency; }
+
+    void clear (double switchValue, double driveValue) noexcept
+    {
+        oversampler.reset();
+        input.clear();
+        std::fill (dryLine.begin(), dryLine.end(), 0.0);
+        dryPosition = 0;
+        switchRamp.rest (switchValue);
+        driveRamp.rest (driveValue);
+    }
+
+    void retarget (double switchValue, double driveValue) noexcept
+    {
+        switchRamp.retarget (switchValue);
+        driveRamp.retarget (driveValue);
+    }
+
+    void processChunk (float* const* channels, int active, int offset, int length, bool dryOnly) noexcept
+    {
+        takeInput (channels, active, offset, length);
+        saturateInput (length);
+        writeOutput (channels, active, offset, length, dryOnly);
+    }
+
+private:
+    const int channelCount;
+    const int blockSize;
+    Oversampler oversampler;
+    juce::AudioBuffer<double> input; // the chunk's input, then its wet signal
+    const int latency;
+    std::vector<double> dryLine; // one run of latency samples per channel
+    int dryPosition = 0;
+    std::vector<double> delayedDry; // one run of blockSize samples per channel
+    std::array<double, maxChunkSize> switchValues {};
+    std::array<double, maxChunkSize> driveValues {};
+    Ramp switchRamp;
+    Ramp driveRamp;
+
+    size_t dryLineIndex (int channel) const noexcept { return static_cast<size_t> (channel * latency + dryPosition); }
+    size_t chunkIndex (int channel, int i) const noexcept { return static_cast<size_t> (channel * blockSize + i); }
+
+    // Channels beyond those given are fed silence so that every prepared
+    // channel of the oversampler keeps running in step.
+    void takeInput (float* const* channels, int active, int offset, int length) noexcept
+    {
+        double* const* inputs = input.getArrayOfWritePointers();
+        for (int i = 0; i < length; ++i)
+        {
+            for (int j = 0; j < channelCount; ++j)
+            {
+                const float* source = j < active ? channels[j] : nullptr;
+                const double value = source != nullptr ? boundedSample (source[offset + i]) : 0.0;
+                inputs[j][i] = value;
+                double& slot = dryLine[dryLineIndex (j)];
+                delayedDry[chunkIndex (j, i)] = slot;
+                slot = value;
+            }
+            dryPosition = dryPosition + 1 == latency ? 0 : dryPosition + 1;
+            switchValues[static_cast<size_t> (i)] = switchRamp.next();
+        }
+    }
+
+    void saturateInput (int length) noexcept
+    {
+        auto block = juce::dsp::AudioBlock<double> (input).getSubBlock (0, static_cast<size_t> (length));
+        const auto oversampled = oversampler.processSamplesUp (block);
+
+        std::array<double*, maxChannels> lanes {};
+        for (int j = 0; j < channelCount; ++j)
+            lanes[static_cast<size_t> (j)] = oversampled.getChannelPointer (static_cast<size_t> (j));
+
+        const int oversampledLength = length * oversamplingFactor;
+        for (int k = 0; k < oversampledLength; ++k)
+        {
+            const double drive = driveRamp.next();
+            for (int j = 0; j < channelCount; ++j)
+            {
+                double& y = lanes[static_cast<size_t> (j)][k];
+                y = shaped (boundedSample (y), drive);
+            }
+            if (k % oversamplingFactor == oversamplingFactor - 1)
+                driveValues[static_cast<size_t> (k / oversamplingFactor)] = drive;
+        }
+
+        oversampler.processSamplesDown (block);
+    }
+
+    void writeOutput (float* const* channels, int active, int offset, int length, bool dryOnly) const noexcept
+    {
+        const double* const* wets = input.getArrayOfReadPointers();
+        for (int j = 0; j < active; ++j)
+        {
+            float* destination = channels[j];
+            if (destination == nullptr)
+                continue;
+            for (int i = 0; i < length; ++i)
+            {
+                const auto at = static_cast<size_t> (i);
+                const double dry = delayedDry[chunkIndex (j, i)];
+                const double out = dryOnly ? dry : crossFaded (dry, wets[j][i], switchValues[at], driveValues[at]);
+                destination[offset + i] = toFloatRange (out);
+            }
+        }
+    }
+
+    // Without drive the wet path is only the filters, so the exact delayed
+    // dry signal stands in for it.
+    static double crossFaded (double dry, double wet, double switchValue, double drive) noexcept
+    {
+        if (switchValue == 0.0 || drive == 0.0)
+            return dry;
+        if (switchValue == 1.0)
+            return wet;
+        return (1.0 - switchValue) * dry + switchValue * wet;
+    }
+};
+
+SaturationProcessor::SaturationProcessor() = default;
+SaturationProcessor::~SaturationProcessor() = default;
+
+bool SaturationProcessor::prepare (double sampleRate, int numChannels, int maxBlockSize)
+{
+    if (maxBlockSize <= 0 || ! std::isfinite (sampleRate) || sampleRate < minSampleRate || sampleRate > maxSampleRate)
+        return false;
+    if (numChannels < 1 || numChannels > maxChannels)
+        return false;
+
+    // Building the oversampler allocates and checks its latency; either may
+    // throw, and the previous preparation must then stay in use.
+    try
+    {
+        impl = std::make_unique<Impl> (sampleRate, numChannels, std::min (maxBlockSize, maxChunkSize));
+    }
+    catch (...)
+    {
+        return false;
+    }
+
+    reset();
+    return true;
+}
+
+void SaturationProcessor::reset() noexcept
+{
+    if (impl != nullptr)
+        impl->clear (enabled ? 1.0 : 0.0, amount * maxDrive);
+}
+
+void SaturationProcessor::setControls (bool shouldBeEnabled, double newAmount) noexcept
+{
+    enabled = shouldBeEnabled;
+    amount = std::isfinite (newAmount) ? std::clamp (newAmount, 0.0, 1.0) : 0.0;
+    if (impl != nullptr)
+        impl->retarget (enabled ? 1.0 : 0.0, amount * maxDrive);
+}
+
+int SaturationProcessor::latencySamples() const noexcept
+{
+    return impl != nullptr ? impl->latencySamples() : 0;
+}
+
+int SaturationProcessor::preparedChannels() const noexcept
+{
+    return impl != nullptr ? impl->preparedChannels() : 0;
+}
+
+void SaturationProcessor::process (float* const* channels, int numChannels, int numSamples, bool dryOnly) noexcept
+{
+    if (numSamples <= 0 || numChannels <= 0 || channels == nullptr || impl == nullptr)
+        return;
+
+    const int active = std::min (impl->preparedChannels(), numChannels);
+    const int chunk = impl->chunkLength();
+    for (int offset = 0; offset < numSamples; offset += chunk)
+        impl->processChunk (channels, active, offset, std::min (chunk, numSamples - offset), dryOnly);
+}
+
+} // namespace varncomp

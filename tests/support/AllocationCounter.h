@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+
+namespace varncomp::test
+{
+
+// What the calling thread allocated and freed through the global operators
+// new and delete while a counter was open.
+struct AllocationCount
+{
+    std::size_t allocations = 0;   // calls of any operator new, failed nothrow calls included
+    std::size_t deallocations = 0; // calls of any operator delete with a non-null pointer
+};
+
+// Counts the global operator new and delete calls (every form: single and
+// array, sized, aligned and nothrow) that the thread which opened it makes
+// until it closes. Other threads are not counted. Counters nest: each one sees
+// everything since its own opening. Memory taken with malloc and friends
+// directly (JUCE's HeapBlock, hence AudioBuffer) is not seen.
+//
+// The replacement operators live in AllocationCounter.cpp, which must be
+// linked into the test executable. Opening, reading and closing a counter
+// allocate nothing themselves.
+class AllocationCounter
+{
+public:
+    AllocationCounter() noexcept;
+    ~AllocationCounter();
+    AllocationCounter (const AllocationCounter&) = delete;
+    AllocationCounter& operator= (const AllocationCounter&) = delete;
+
+    AllocationCount counted() const noexcept;
+
+private:
+    AllocationCount atOpening;
+};
+
+// Runs work on the calling thread and returns what it allocated and freed.
+template <typename Work>
+AllocationCount countAllocations (Work&& work)
+{
+    const AllocationCounter counter;
+    work();
+    return counter.counted();
+}
+
+} // namespace varncomp::test
