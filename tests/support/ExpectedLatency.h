@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engines/SaturationTestSignals.h"
+
 #include <cmath>
 
 namespace varntest
@@ -12,10 +14,12 @@ inline int accentLookahead (double sampleRate)
     return static_cast<int> (std::llround (0.0015 * sampleRate) + std::llround (0.010 * sampleRate));
 }
 
-// What the plug-in reports: the look-ahead plus the saturation stage's delay.
+// What the plug-in reports: the look-ahead plus the saturation stage's
+// oversampler delay (61 samples at every rate; its working is beside
+// oversamplerLatency).
 inline int expectedLatency (double sampleRate)
 {
-    return accentLookahead (sampleRate);
+    return accentLookahead (sampleRate) + varncomp::test::oversamplerLatency;
 }
 
 } // namespace varntest
