@@ -1,0 +1,106 @@
+#include "support/ProcessorHarness.h"
+#include "support/RealtimeProbe.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using varncomp::test::RealtimeProbe;
+
+struct PipelineSetup
+{
+    const char* name;
+    juce::AudioChannelSet main;
+    juce::AudioChannelSet sidechain;
+    bool external;
+    bool saturation;
+    bool autoGain;
+    float surprise;
+};
+
+// Processes blocks of many sizes in every style, changing controls between
+// blocks as a host would, and counts what the audio thread did.
+void expectRealtimeSafe (const PipelineSetup& setup)
+{
+    varntest::ProcessorHarness harness;
+    auto& processor = harness.processor();
+    auto layout = processor.getBusesLayout();
+    layout.inputBuses.getReference (0) = setup.main;
+    layout.outputBuses.getReference (0) = setup.main;
+    layout.inputBuses.getReference (1) = setup.sidechain;
+    ASSERT_TRUE (processor.setBusesLayout (layout));
+
+    harness.set ("sidechain_external", setup.external ? 1.0f : 0.0f);
+    harness.set ("saturation_enabled", setup.saturation ? 1.0f : 0.0f);
+    harness.set ("auto_gain", setup.autoGain ? 1.0f : 0.0f);
+    harness.set ("accent_surprise", setup.surprise);
+    harness.prepare (48000.0, 512);
+
+    const int channels = processor.getTotalNumInputChannels();
+    juce::AudioBuffer<float> buffer (channels, 4096);
+    juce::MidiBuffer midi;
+    const auto fill = varntest::noise (channels, 4096, 0.9f, 11);
+
+    for (int style = 0; style < 14; ++style)
+    {
+        harness.set ("style", static_cast<float> (style));
+        harness.set ("output_gain_db", static_cast<float> (style % 5) - 2.0f);
+        harness.set ("bypass", style % 4 == 3 ? 1.0f : 0.0f);
+
+        for (const int blockSize : { 1, 64, 256, 257, 1000, 4096 })
+        {
+            buffer.setSize (channels, blockSize, false, false, true);
+            for (int c = 0; c < channels; ++c)
+                buffer.copyFrom (c, 0, fill[static_cast<size_t> (c)].data(), blockSize);
+
+            const RealtimeProbe probe;
+            if (blockSize == 257)
+                processor.processBlockBypassed (buffer, midi);
+            else
+                processor.processBlock (buffer, midi);
+            const auto counted = probe.counted();
+            ASSERT_FALSE (counted.any()) << setup.name << ", style " << style << ", " << blockSize << " samples: " << counted.heapCalls
+                                         << " heap calls, " << counted.mutexWaits << " mutex waits, " << counted.yieldsOrSleeps
+                                         << " yields or sleeps";
+        }
+    }
+}
+
+TEST (RealtimeSafety, TheWholePipelineNeitherAllocatesNorWaits)
+{
+    if (! RealtimeProbe::available())
+        GTEST_SKIP() << "the probe cannot interpose the C library under a sanitizer";
+
+    const auto stereo = juce::AudioChannelSet::stereo();
+    const auto mono = juce::AudioChannelSet::mono();
+    const auto off = juce::AudioChannelSet::disabled();
+    const PipelineSetup setups[] {
+        { "stereo, defaults", stereo, off, false, false, false, 0.0f },
+        { "stereo, saturation, auto gain, accent", stereo, off, false, true, true, 0.7f },
+        { "stereo with stereo sidechain", stereo, stereo, true, true, false, -0.5f },
+        { "mono with stereo sidechain", mono, stereo, true, false, true, 0.0f },
+        { "mono, sidechain selected but absent", mono, off, true, true, false, 1.0f },
+    };
+    for (const auto& setup : setups)
+        expectRealtimeSafe (setup);
+}
+
+TEST (RealtimeSafety, TheProbeSeesWhatItMustForbid)
+{
+    if (! RealtimeProbe::available())
+        GTEST_SKIP() << "the probe cannot interpose the C library under a sanitizer";
+
+    const RealtimeProbe probe;
+    {
+        const std::vector<float> heap (16);
+        juce::CriticalSection section;
+        const juce::ScopedLock lock (section);
+        juce::Thread::yield();
+    }
+    const auto counted = probe.counted();
+    EXPECT_GE (counted.heapCalls, 2u);
+    EXPECT_GE (counted.mutexWaits, 1u);
+    EXPECT_GE (counted.yieldsOrSleeps, 1u);
+}
+
+} // namespace
