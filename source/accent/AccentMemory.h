@@ -41,14 +41,14 @@ public:
     struct Marker
     {
         std::int64_t onsetSample = 0;
-        std::int64_t barIndex = 0;
-        double positionInBar = 0.0;
+        std::int64_t barNumber = 0;
+        float position = 0.0f;
+        float barLength = 4.0f;
+        float score = 0.0f;
+        float amount = 0.0f;
         std::int32_t lane = 0;
         float levelDb = -120.0f;
         float prominence = 0.0f;
-        float surprise = 0.0f;
-        float score = 0.0f;
-        float treatment = 0.0f;
     };
 
     struct ClockSample
