@@ -527,8 +527,8 @@ void VarnProcessor::writeOutput (float* const* mainChannels, int numChannels, in
             outputs[c] = y;
         }
 
-        const float levels[4] { largestFiniteMagnitude (record.dryInput, numChannels), largestFiniteMagnitude (outputs, numChannels),
-                                record.accentInPeak, record.accentOutPeak };
+        const std::array<float, 4> levels { largestFiniteMagnitude (record.dryInput, numChannels), largestFiniteMagnitude (outputs, numChannels),
+                                            record.accentInPeak, record.accentOutPeak };
         historyCollector.accumulate (levels, record.styleReductionDb, record.appliedReductionDb, record.actionDb, bypass);
 
         meters.accentInPeak = std::max (meters.accentInPeak, record.accentInPeak);

@@ -57,7 +57,7 @@ void VarnProcessor::prepareToPlay (double sampleRate, int)
 
     setLatencySamples ((lookaheadFits ? std::max (0, accentDelay) : 0) + saturationOutput.latency);
 
-    detectorSpectrum.setSampleRate (fs >= 1000.0 ? fs : 48000.0);
+    detectorSpectrum.setSampleRate (fs);
 
     sidechainEQ.prepare (fs);
     EqSnapshot eqValues {};
