@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engines/EngineTiming.h"
+
+#include <algorithm>
+
+namespace varncomp
+{
+
+// Release rules of the signature-A engines. The engine core asks a rule for
+// the release coefficient only on samples that take the release branch, with
+// the channel's gain state as the previous sample left it; rules that keep a
+// reduction memory update it at the start of every gain step.
+
+// Shared no-op hooks of the rules that remember nothing between samples.
+struct MemorylessRelease
+{
+    void prepare (double) noexcept {}
+    void clear() noexcept {}
+    void clearChannel (int) noexcept {}
+    void beginGainStep (int, double) noexcept {}
+    void mergeChannels() noexcept {}
+};
+
+// The set release time, one coefficient per block (Clean, Mastering).
+class FixedRelease : public MemorylessRelease
+{
+public:
+    void beginBlock (float releaseMs, double sampleRate) noexcept
+    {
+        blockCoefficient = onePoleCoefficient (static_cast<double> (releaseMs) * 0.001, sampleRate);
+    }
+
+    double coefficient (int, double) const noexcept { return blockCoefficient; }
+
+private:
+    double blockCoefficient = 0.0;
+};
+
+} // namespace varncomp

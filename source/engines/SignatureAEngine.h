@@ -1,0 +1,92 @@
+#pragma once
+
+#include "engines/EngineParameters.h"
+#include "engines/EngineTiming.h"
+#include "engines/LinearRamp.h"
+#include "engines/SignatureASanitising.h"
+
+#include <cstdint>
+
+namespace varncomp
+{
+
+// The feed-forward compressor core shared by the signature-A engines (Clean,
+// Opto, Smooth, Punch, Bus, Mastering, Pumping). Design supplies what sets an
+// engine apart:
+//   - rules: its sanitising of Parameters;
+//   - Detector: level detector with prepare, clear, clearChannel and
+//     level (channel, magnitude) -> linear level;
+//   - Release: release rule (see ReleaseRules.h);
+//   - hasResearchDetector: whether the engine blends in the research detector
+//     (only the Clean engine does; its processImpl<true> is then the only
+//     instance, all others have only processImpl<false>).
+//
+// Everything else is common: stereo link in the detector and in the gain
+// domain, a quadratic soft knee, attack / hold / release smoothing of the gain
+// in dB with a range floor, and 5 ms ramps for wet, dry, range and link
+// (50 ms for make-up).
+//
+// Audio thread only. prepare and reset run while no block is in progress.
+// Nothing here allocates, locks or throws. Gains are dB; the per-sample state
+// is 64-bit.
+template <typename Design>
+class SignatureAEngine
+{
+public:
+    using MixFrame = varncomp::MixFrame;
+    using ResearchState = varncomp::ResearchState;
+    using Detector = typename Design::Detector;
+    using Release = typename Design::Release;
+
+    double sampleRate = defaultEngineSampleRate;
+    Detector detector;
+    Release release;
+    ResearchState research;
+    double gainState[2]{};          // smoothed gain change per channel, dB, <= 0
+    double linkedGain[2]{};         // gain change applied after the gain-domain link, dB
+    std::uint64_t holdCounter[2]{}; // hold samples left per channel
+    LinearRamp wetRamp;
+    LinearRamp dryRamp;
+    LinearRamp makeupRamp;
+    LinearRamp rangeRamp;
+    LinearRamp linkRamp;
+
+    // Sets the coefficients for the rate (an unusable rate counts as 48 kHz)
+    // and clears the running state; the research detector stays switched off.
+    void prepare (double newSampleRate) noexcept;
+
+    // Clears the running state; rate, coefficients and the research switch
+    // stay. The next block applies its controls at once.
+    void reset() noexcept;
+
+    // Call signature A: processes one block in place. Returns false, having
+    // changed nothing, when the arguments are unusable (see checkSignatureA).
+    // research / researchAmount are used by the research instance only; a null
+    // research pointer there means the engine's own state.
+    template <bool withResearch>
+    bool processImpl (float* const* channels, int numChannels, int numSamples, const Parameters& params, float* gainReductionOut,
+                      const float* const* sidechain, MixFrame* frames, unsigned long frameCapacity, ResearchState* researchState,
+                      float researchAmount, int sidechainChannels) noexcept
+    {
+        static_assert (withResearch == Design::hasResearchDetector, "this engine has only the other instance");
+        return processBlock (channels, numChannels, numSamples, params, gainReductionOut, sidechain, frames, frameCapacity, researchState,
+                             researchAmount, sidechainChannels);
+    }
+
+private:
+    struct BlockSetup;
+    struct SampleGains;
+
+    bool processBlock (float* const* channels, int numChannels, int numSamples, const Parameters& params, float* gainReductionOut,
+                       const float* const* sidechain, MixFrame* frames, unsigned long frameCapacity, ResearchState* researchState,
+                       float researchAmount, int sidechainChannels) noexcept;
+
+    BlockSetup beginBlock (const Parameters& controls, int numChannels, int detectorChannels) noexcept;
+    void detectLevels (const double* magnitudes, double* levels, const BlockSetup& setup, ResearchState& researchDetector) noexcept;
+    bool linkLevels (double* levels, const BlockSetup& setup) noexcept;
+    SampleGains advanceControls() noexcept;
+    void smoothGain (int channel, double levelDb, double rangeDb, const BlockSetup& setup) noexcept;
+    void linkGains (bool linkWasRunning, const BlockSetup& setup) noexcept;
+};
+
+} // namespace varncomp

@@ -1,0 +1,288 @@
+#pragma once
+
+// The body of the compressor core. Included only by the engines' own source
+// files, each of which instantiates the core for its design once.
+
+#include "engines/EngineCallChecks.h"
+#include "engines/ResearchDetector.h"
+#include "engines/SignatureAEngine.h"
+#include "engines/SoftKneeGain.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace varncomp
+{
+
+template <typename Design>
+struct SignatureAEngine<Design>::BlockSetup
+{
+    int numChannels;
+    int detectorChannels;
+    double thresholdDb;
+    double slope;
+    double kneeDb;
+    double attackCoeff;
+    double researchFastCoeff;
+    std::uint64_t holdSamples;
+    std::uint64_t rampLength;
+    bool fullLink;
+};
+
+template <typename Design>
+struct SignatureAEngine<Design>::SampleGains
+{
+    double rangeDb;
+    double wet;
+    double dry;
+    double makeupDb;
+};
+
+namespace signature_a
+{
+inline float finiteOrZero (float sample) noexcept
+{
+    return std::isfinite (sample) ? sample : 0.0f;
+}
+
+// The gain computer works on a single-precision level; silence and anything
+// unmeasurable sit far below every threshold.
+inline float levelInDb (double level) noexcept
+{
+    const auto levelDb = static_cast<float> (20.0 * std::log10 (std::max (1e-12, level)));
+    return std::isfinite (levelDb) ? levelDb : -240.0f;
+}
+} // namespace signature_a
+
+template <typename Design>
+void SignatureAEngine<Design>::prepare (double newSampleRate) noexcept
+{
+    sampleRate = usableEngineSampleRate (newSampleRate);
+    detector.prepare (sampleRate);
+    release.prepare (sampleRate);
+    reset();
+}
+
+template <typename Design>
+void SignatureAEngine<Design>::reset() noexcept
+{
+    detector.clear();
+    release.clear();
+    research_detector::restart (research, 0.0);
+    for (int c = 0; c < 2; ++c)
+    {
+        gainState[c] = 0.0;
+        linkedGain[c] = 0.0;
+        holdCounter[c] = 0;
+    }
+    wetRamp = dryRamp = makeupRamp = rangeRamp = linkRamp = LinearRamp{};
+}
+
+template <typename Design>
+typename SignatureAEngine<Design>::BlockSetup SignatureAEngine<Design>::beginBlock (const Parameters& controls, int numChannels,
+                                                                                    int detectorChannels) noexcept
+{
+    if (numChannels == 1)
+    {
+        gainState[1] = linkedGain[1] = 0.0;
+        holdCounter[1] = 0;
+        release.clearChannel (1);
+        if (detectorChannels == 1)
+            detector.clearChannel (1);
+    }
+
+    const auto rampLength = rampLengthSamples (controlRampSeconds, sampleRate);
+    release.beginBlock (controls.releaseMs, sampleRate);
+
+    wetRamp.retarget (controls.wetGain, rampLength);
+    dryRamp.retarget (controls.dryGain, rampLength);
+    makeupRamp.retarget (controls.makeupDb, rampLengthSamples (makeupRampSeconds, sampleRate));
+    rangeRamp.retarget (controls.rangeDb, rampLength);
+
+    const double link = controls.stereoLink;
+    if (linkRamp.initialised && link != linkRamp.target)
+    {
+        // A new link amount starts from the gains the channels are using.
+        gainState[0] = linkedGain[0];
+        gainState[1] = linkedGain[1];
+    }
+    linkRamp.retarget (link, rampLength);
+
+    return {numChannels,
+            detectorChannels,
+            controls.thresholdDb,
+            controls.slope,
+            controls.kneeDb,
+            onePoleCoefficient (static_cast<double> (controls.attackMs) * 0.001, sampleRate),
+            0.0,
+            static_cast<std::uint64_t> (std::llround (static_cast<double> (controls.holdMs) * 0.001 * sampleRate)),
+            rampLength,
+            numChannels == 2 && link >= 1.0};
+}
+
+template <typename Design>
+void SignatureAEngine<Design>::detectLevels (const double* magnitudes, double* levels, const BlockSetup& setup,
+                                             [[maybe_unused]] ResearchState& researchDetector) noexcept
+{
+    for (int d = 0; d < setup.detectorChannels; ++d)
+        levels[d] = detector.level (d, magnitudes[d]);
+
+    if constexpr (Design::hasResearchDetector)
+    {
+        for (int d = 0; d < setup.detectorChannels; ++d)
+            research_detector::updateFastMeanSquare (researchDetector, d, magnitudes[d], setup.researchFastCoeff);
+
+        if (research_detector::advanceAmount (researchDetector) > 0.0)
+            for (int d = 0; d < setup.detectorChannels; ++d)
+                levels[d] = research_detector::blendedLevel (researchDetector, d, levels[d], detector.peak[d]);
+    }
+}
+
+template <typename Design>
+bool SignatureAEngine<Design>::linkLevels (double* levels, const BlockSetup& setup) noexcept
+{
+    const bool wasRunning = linkRamp.remaining > 0;
+    const double link = linkRamp.advance();
+    const double loudest = std::max (levels[0], levels[1]);
+
+    if (setup.numChannels == 2)
+    {
+        levels[0] += link * (loudest - levels[0]);
+        levels[1] += link * (loudest - levels[1]);
+    }
+    else if (setup.detectorChannels == 2)
+    {
+        levels[0] = loudest;
+    }
+    return wasRunning;
+}
+
+template <typename Design>
+typename SignatureAEngine<Design>::SampleGains SignatureAEngine<Design>::advanceControls() noexcept
+{
+    const double rangeDb = rangeRamp.advance();
+    const double wet = wetRamp.advance();
+    const double dry = dryRamp.advance();
+    const double makeupDb = makeupRamp.advance();
+    return {rangeDb, wet, dry, makeupDb};
+}
+
+template <typename Design>
+void SignatureAEngine<Design>::smoothGain (int channel, double level, double rangeDb, const BlockSetup& setup) noexcept
+{
+    release.beginGainStep (channel, gainState[channel]);
+
+    const double overDb = static_cast<double> (signature_a::levelInDb (level)) - setup.thresholdDb;
+    const auto target = static_cast<double> (static_cast<float> (std::max (-120.0, softKneeGainDb (overDb, setup.slope, setup.kneeDb))));
+
+    double state = gainState[channel];
+    // The small tolerance lets a target equal to the state count as attack,
+    // which keeps reloading the hold.
+    if (state + 1e-9 >= target)
+    {
+        holdCounter[channel] = setup.holdSamples;
+        state = state * setup.attackCoeff + target * (1.0 - setup.attackCoeff);
+    }
+    else if (holdCounter[channel] > 0)
+    {
+        --holdCounter[channel];
+    }
+    else
+    {
+        const double releaseCoeff = release.coefficient (channel, state);
+        state = state * releaseCoeff + target * (1.0 - releaseCoeff);
+    }
+    gainState[channel] = std::max (-rangeDb, state);
+}
+
+template <typename Design>
+void SignatureAEngine<Design>::linkGains (bool linkWasRunning, const BlockSetup& setup) noexcept
+{
+    if (!setup.fullLink)
+    {
+        linkedGain[0] = gainState[0];
+        if (setup.numChannels == 2)
+            linkedGain[1] = gainState[1];
+        return;
+    }
+
+    // While the link ramp rises to 1 the merge fades in over the same samples.
+    const double lowest = std::min (gainState[0], gainState[1]);
+    const double weight = linkWasRunning ? 1.0 - static_cast<double> (linkRamp.remaining) / static_cast<double> (setup.rampLength) : 1.0;
+    for (int c = 0; c < 2; ++c)
+        linkedGain[c] = gainState[c] + weight * (lowest - gainState[c]);
+
+    if (linkRamp.remaining == 0)
+    {
+        gainState[0] = gainState[1] = lowest;
+        holdCounter[0] = holdCounter[1] = std::max (holdCounter[0], holdCounter[1]);
+        release.mergeChannels();
+    }
+}
+
+template <typename Design>
+bool SignatureAEngine<Design>::processBlock (float* const* channels, int numChannels, int numSamples, const Parameters& params,
+                                             float* gainReductionOut, const float* const* sidechain, MixFrame* frames,
+                                             unsigned long frameCapacity, ResearchState* researchState, float researchAmount,
+                                             int sidechainChannels) noexcept
+{
+    const auto routing = checkSignatureA (channels, numChannels, numSamples, sidechain, frames, frameCapacity, sidechainChannels);
+    if (!routing.accepted)
+        return false;
+
+    ResearchState& researchDetector = researchState != nullptr ? *researchState : research;
+    const Parameters controls = sanitiseSignatureA (params, Design::rules);
+    const auto rampLength = rampLengthSamples (controlRampSeconds, sampleRate);
+
+    if constexpr (Design::hasResearchDetector)
+    {
+        research_detector::retarget (researchDetector, researchAmount, rampLength);
+        if (routing.detectorChannels == 1)
+            researchDetector.fastMeanSquare[1] = 0.0;
+    }
+
+    auto setup = beginBlock (controls, numChannels, routing.detectorChannels);
+    if constexpr (Design::hasResearchDetector)
+        setup.researchFastCoeff = research_detector::fastCoefficient (params.attackMs, sampleRate);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float input[2] = {signature_a::finiteOrZero (channels[0][i]),
+                                numChannels == 2 ? signature_a::finiteOrZero (channels[1][i]) : 0.0f};
+
+        double magnitudes[2]{};
+        for (int d = 0; d < routing.detectorChannels; ++d)
+        {
+            const float detected = routing.useSidechain ? signature_a::finiteOrZero (sidechain[d][i]) : input[d];
+            magnitudes[d] = std::abs (static_cast<double> (detected));
+        }
+
+        double levels[2]{};
+        detectLevels (magnitudes, levels, setup, researchDetector);
+        const bool linkWasRunning = linkLevels (levels, setup);
+        const auto gains = advanceControls();
+
+        for (int c = 0; c < numChannels; ++c)
+            smoothGain (c, levels[c], gains.rangeDb, setup);
+        linkGains (linkWasRunning, setup);
+
+        if (gainReductionOut != nullptr)
+        {
+            const double applied = numChannels == 2 ? std::min (linkedGain[0], linkedGain[1]) : linkedGain[0];
+            gainReductionOut[i] = static_cast<float> (std::max (0.0, -applied));
+        }
+
+        if (frames != nullptr)
+            frames[i] = {
+                {input[0], input[1]}, {linkedGain[0], numChannels == 2 ? linkedGain[1] : 0.0}, gains.wet, gains.dry, gains.makeupDb};
+
+        for (int c = 0; c < numChannels; ++c)
+        {
+            const double gain = gains.wet * std::pow (10.0, (linkedGain[c] + gains.makeupDb) / 20.0) + gains.dry;
+            channels[c][i] = static_cast<float> (static_cast<double> (input[c]) * gain);
+        }
+    }
+    return true;
+}
+
+} // namespace varncomp
