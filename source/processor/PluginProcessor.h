@@ -69,6 +69,11 @@ public:
 
     juce::AudioProcessorValueTreeState& getParameterTree() noexcept { return parameterTree; }
 
+    // The exchange objects the editor drains (one consumer claim each).
+    varncomp::HistoryCollector<1024>& getHistoryCollector() noexcept { return historyCollector; }
+    varncomp::accent::VisualMarkerCollector<1024>& getMarkerCollector() noexcept { return markerCollector; }
+    varncomp::DetectorSpectrum& getDetectorSpectrum() noexcept { return detectorSpectrum; }
+
     // The five meter values as last written by the audio thread.
     struct MeterReadings
     {

@@ -204,3 +204,155 @@ TEST (BlockPipeline, PreparesForEverySampleRate)
 }
 
 } // namespace
+
+namespace
+{
+
+// Steady output level over the last tenth of a run, relative to the input.
+float settledGain (const Signal& output, float inputLevel)
+{
+    const auto& channel = output[0];
+    float peak = 0.0f;
+    for (size_t i = channel.size() - channel.size() / 10; i < channel.size(); ++i)
+        peak = std::max (peak, std::abs (channel[i]));
+    return peak / inputLevel;
+}
+
+TEST (BlockPipeline, TheDetectorListensWhereTheSidechainSwitchSays)
+{
+    const auto stereo = juce::AudioChannelSet::stereo();
+    const auto mono = juce::AudioChannelSet::mono();
+    const auto off = juce::AudioChannelSet::disabled();
+    constexpr float loud = 0.9f;  // about 39 dB over a -40 dB threshold
+    constexpr float quiet = 0.005f; // about 6 dB under it
+
+    const struct
+    {
+        const char* name;
+        juce::AudioChannelSet main;
+        juce::AudioChannelSet sidechain;
+        bool external;
+        float mainLevel;
+        float sidechainLeft;
+        float sidechainRight;
+        bool compressed;
+    } cases[] {
+        { "loud main, own detector", stereo, off, false, loud, 0, 0, true },
+        { "loud main, sidechain selected but absent: silence", stereo, off, true, loud, 0, 0, false },
+        { "quiet main, loud sidechain selected", stereo, stereo, true, quiet, loud, loud, true },
+        { "quiet main, loud sidechain not selected", stereo, stereo, false, quiet, loud, loud, false },
+        { "loud main, silent sidechain selected", stereo, stereo, true, loud, 0, 0, false },
+        { "quiet main, loud mono sidechain", stereo, mono, true, quiet, loud, 0, true },
+        { "quiet mono main, loud right sidechain channel", mono, stereo, true, quiet, 0, loud, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ProcessorHarness harness;
+        auto layout = harness.processor().getBusesLayout();
+        layout.inputBuses.getReference (0) = c.main;
+        layout.outputBuses.getReference (0) = c.main;
+        layout.inputBuses.getReference (1) = c.sidechain;
+        ASSERT_TRUE (harness.processor().setBusesLayout (layout));
+        harness.set ("style", 0.0f);
+        harness.set ("threshold_db", -40.0f);
+        harness.set ("ratio", 20.0f);
+        harness.set ("sidechain_external", c.external ? 1.0f : 0.0f);
+        harness.prepare (48000.0);
+
+        const int mainChannels = c.main.size();
+        auto input = varntest::constant (mainChannels, 24000, c.mainLevel);
+        for (const float level : { c.sidechainLeft, c.sidechainRight })
+            if (static_cast<int> (input.size()) < mainChannels + c.sidechain.size())
+                input.push_back (std::vector<float> (24000, level));
+
+        const float gain = settledGain (harness.process (input, 512), c.mainLevel);
+        if (c.compressed)
+            EXPECT_LT (gain, 0.5f);
+        else
+            EXPECT_NEAR (gain, 1.0f, 1.0e-4f);
+    }
+}
+
+TEST (BlockPipeline, DryAtItsLowestContributesNothing)
+{
+    const struct
+    {
+        float wetDb;
+        float dryDb;
+        float gain;
+    } cases[] {
+        { -60.0f, -60.0f, 0.0f }, // both at their floor: silence
+        { -60.0f, 0.0f, 1.0f },   // only the untouched dry path at unity
+        { -60.0f, -6.0f, 0.501187f }, // 10^(-6/20)
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.dryDb);
+        ProcessorHarness harness;
+        harness.set ("style", 0.0f);
+        harness.set ("threshold_db", -40.0f);
+        harness.set ("wet_db", c.wetDb);
+        harness.set ("dry_db", c.dryDb);
+        harness.prepare (48000.0);
+        const float gain = settledGain (harness.process (varntest::constant (2, 24000, 0.5f), 512), 0.5f);
+        EXPECT_NEAR (gain, c.gain, 1.0e-5f);
+    }
+}
+
+TEST (BlockPipeline, TheReductionMeterFollowsTheLastRecord)
+{
+    ProcessorHarness harness;
+    harness.set ("style", 0.0f);
+    harness.set ("threshold_db", -40.0f);
+    harness.set ("ratio", 20.0f);
+    harness.set ("knee_db", 0.0f);
+    harness.prepare (48000.0);
+    harness.process (varntest::constant (2, 24000, 0.5f), 512);
+    // DC at 0.5 (-6.02 dBFS) is 33.98 dB over the threshold; slope 0.95 takes
+    // off 32.28 dB once settled.
+    EXPECT_NEAR (harness.processor().getMeters().gainReductionDb, 32.28f, 0.02f);
+
+    harness.set ("bypass", 1.0f);
+    harness.process (varntest::constant (2, 4800, 0.5f), 512);
+    EXPECT_EQ (harness.processor().getMeters().gainReductionDb, 0.0f);
+}
+
+} // namespace
+
+#include "support/RingConsumer.h"
+
+namespace
+{
+
+TEST (BlockPipeline, HistoryGetsOneHundredTwentyPointsPerSecondAtAnyBlockSize)
+{
+    for (const double rate : { 44100.0, 48000.0 })
+        for (const int blockSize : { 1, 333, 4096 })
+        {
+            SCOPED_TRACE (std::to_string (rate) + " Hz, blocks of " + std::to_string (blockSize));
+            ProcessorHarness harness;
+            harness.set ("style", 0.0f);
+            harness.set ("threshold_db", -40.0f);
+            harness.prepare (rate);
+            auto& history = harness.processor().getHistoryCollector();
+            varntest::RingConsumer<varncomp::HistoryCollector<1024>, varncomp::HistoryPoint> consumer (history);
+            ASSERT_TRUE (consumer.attached());
+
+            // Two seconds of audio give 240 points; the last one closes on the
+            // last sample.
+            const int length = static_cast<int> (2 * rate);
+            harness.process (varntest::constant (2, length, 0.5f), blockSize);
+            const auto points = consumer.drain();
+            ASSERT_EQ (points.size(), 240u);
+            EXPECT_EQ (points.back().endSample, static_cast<std::uint64_t> (length));
+            EXPECT_EQ (points.back().generation, history.currentGeneration());
+            // Once the look-ahead is through, the points carry the input and the reduction.
+            EXPECT_FLOAT_EQ (points.back().levels[varncomp::HistoryPoint::rawInput], 0.5f);
+            EXPECT_GT (points.back().reductions[varncomp::HistoryPoint::styleReduction], 20.0f);
+        }
+}
+
+} // namespace
