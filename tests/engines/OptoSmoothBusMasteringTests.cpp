@@ -3,6 +3,7 @@
 #include "engines/OptoCurrent.h"
 #include "engines/SmoothResearch.h"
 
+#include "EngineTables.h"
 #include "SignatureABench.h"
 #include "support/RowName.h"
 
@@ -16,7 +17,6 @@
 
 namespace
 {
-using varntest::operator<<;
 using varncomp::BusResearch;
 using varncomp::MasteringResearch;
 using varncomp::OptoCurrent;
@@ -24,6 +24,13 @@ using varncomp::Parameters;
 using varncomp::SmoothResearch;
 using varntest::constantSignal;
 using varntest::controls;
+using varntest::DetectorLevel;
+using varntest::DetectorLevelRow;
+using varntest::ReleaseStep;
+using varntest::ReleaseStepRow;
+using varntest::SteadyGain;
+using varntest::SteadyGainRow;
+using varntest::operator<<;
 
 constexpr double rate = 48000.0;
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
@@ -34,45 +41,26 @@ constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 // 1.1147572655570148 A for Mastering (+0.943 dB). Gain by the soft knee with
 // threshold -18, slope 0.75.
 
-struct SteadyRow
-{
-    std::string name;
-    double (*settle) (double, const Parameters&, float);
-    float amplitude;
-    float kneeDb;
-    double expectedGainDb;
-};
-
-class LevellingSteadyState : public testing::TestWithParam<SteadyRow>
-{
-};
-
-TEST_P (LevellingSteadyState, ReducesAConstantByTheEnginesLevelAndKnee)
-{
-    const auto& row = GetParam();
-    // The level is rounded to float before the gain computer: ~1e-6 dB.
-    EXPECT_NEAR (row.settle (rate, controls (-18.0f, 0.75f, row.kneeDb), row.amplitude), row.expectedGainDb, 1e-5);
-}
-
 INSTANTIATE_TEST_SUITE_P (
-    Rows, LevellingSteadyState,
+    Levelling, SteadyGain,
     testing::Values (
         // 0.25 = -12.0412 dB, over 5.9588.
         // Opto knee 6 is raised to 18 (k/2 = 9): -0.75 x (5.9588 + 9)^2 / 36
-        SteadyRow{"opto knee 6 works as 18", &varntest::settledGainDb<OptoCurrent>, 0.25f, 6, -4.661785471},
-        SteadyRow{"opto knee NaN works as 18", &varntest::settledGainDb<OptoCurrent>, 0.25f, nan, -4.661785471},
-        SteadyRow{"opto knee -5 works as 18", &varntest::settledGainDb<OptoCurrent>, 0.25f, -5, -4.661785471},
-        SteadyRow{"opto knee 40", &varntest::settledGainDb<OptoCurrent>, 0.25f, 40, -6.317430998},               // (5.9588 + 20)^2 / 80
-        SteadyRow{"opto knee 100 works as 72", &varntest::settledGainDb<OptoCurrent>, 0.25f, 100, -9.169483917}, // (5.9588 + 36)^2 / 144
+        SteadyGainRow{"opto knee 6 works as 18", &varntest::settledGainDb<OptoCurrent>, 0.25f, 6, -4.661785471},
+        SteadyGainRow{"opto knee NaN works as 18", &varntest::settledGainDb<OptoCurrent>, 0.25f, nan, -4.661785471},
+        SteadyGainRow{"opto knee -5 works as 18", &varntest::settledGainDb<OptoCurrent>, 0.25f, -5, -4.661785471},
+        SteadyGainRow{"opto knee 40", &varntest::settledGainDb<OptoCurrent>, 0.25f, 40, -6.317430998}, // (5.9588 + 20)^2 / 80
+        SteadyGainRow{"opto knee 100 works as 72", &varntest::settledGainDb<OptoCurrent>, 0.25f, 100,
+                      -9.169483917}, // (5.9588 + 36)^2 / 144
         // Others keep knee 6: above it, -0.75 x 5.9588
-        SteadyRow{"smooth", &varntest::settledGainDb<SmoothResearch>, 0.25f, 6, -4.469100130},
-        SteadyRow{"bus", &varntest::settledGainDb<BusResearch>, 0.25f, 6, -4.469100130},
+        SteadyGainRow{"smooth", &varntest::settledGainDb<SmoothResearch>, 0.25f, 6, -4.469100130},
+        SteadyGainRow{"bus", &varntest::settledGainDb<BusResearch>, 0.25f, 6, -4.469100130},
         // 0.5 = -6.0206 dB: -0.75 x 11.9794
-        SteadyRow{"smooth half scale", &varntest::settledGainDb<SmoothResearch>, 0.5f, 6, -8.984550065},
+        SteadyGainRow{"smooth half scale", &varntest::settledGainDb<SmoothResearch>, 0.5f, 6, -8.984550065},
         // Mastering: 0.5 x 1.11476 = -5.0770 dB, over 12.9230: -9.6923
-        SteadyRow{"mastering half scale", &varntest::settledGainDb<MasteringResearch>, 0.5f, 6, -9.692254739},
+        SteadyGainRow{"mastering half scale", &varntest::settledGainDb<MasteringResearch>, 0.5f, 6, -9.692254739},
         // Mastering: 0.25 x 1.11476 = -11.0976 dB, over 6.9024: -5.1768
-        SteadyRow{"mastering quarter scale", &varntest::settledGainDb<MasteringResearch>, 0.25f, 6, -5.176804804}),
+        SteadyGainRow{"mastering quarter scale", &varntest::settledGainDb<MasteringResearch>, 0.25f, 6, -5.176804804}),
     varntest::RowName{});
 
 // ---------------------------------------------------------------------------
@@ -80,32 +68,16 @@ INSTANTIATE_TEST_SUITE_P (
 // gives (wP x d + wR x sqrt(m x 0.5)) x factor, d and m the engine's peak
 // decay (30 ms) and mean-square coefficients.
 
-struct DetectorRow
-{
-    std::string name;
-    double (*level) (double, double, double, double);
-    double expectedLevel;
-};
-
-class LevellingDetectors : public testing::TestWithParam<DetectorRow>
-{
-};
-
-TEST_P (LevellingDetectors, MixPeakAndMeanSquareByTheEnginesWeights)
-{
-    EXPECT_NEAR (GetParam().level (rate, 1.0, 0.5, 0.0), GetParam().expectedLevel, 1e-12);
-}
-
-INSTANTIATE_TEST_SUITE_P (Rows, LevellingDetectors,
+INSTANTIATE_TEST_SUITE_P (Levelling, DetectorLevel,
                           testing::Values (
                               // 0.5 d + 0.5 sqrt(m 0.5), 3 ms
-                              DetectorRow{"opto", &varntest::detectorLevel<OptoCurrent>, 0.851980801780},
+                              DetectorLevelRow{"opto", &varntest::detectorLevel<OptoCurrent>, 0.851980801780},
                               // 0.1 d + 0.9 sqrt(m 0.5), 12 ms
-                              DetectorRow{"smooth", &varntest::detectorLevel<SmoothResearch>, 0.735774495257},
+                              DetectorLevelRow{"smooth", &varntest::detectorLevel<SmoothResearch>, 0.735774495257},
                               // 0.35 d + 0.65 sqrt(m 0.5), 5 ms
-                              DetectorRow{"bus", &varntest::detectorLevel<BusResearch>, 0.808419892903},
+                              DetectorLevelRow{"bus", &varntest::detectorLevel<BusResearch>, 0.808419892903},
                               // (0.2 d + 0.8 sqrt(m 0.5)) x 1.1147572655570148, 8 ms
-                              DetectorRow{"mastering", &varntest::detectorLevel<MasteringResearch>, 0.852578055006}),
+                              DetectorLevelRow{"mastering", &varntest::detectorLevel<MasteringResearch>, 0.852578055006}),
                           varntest::RowName{});
 
 // ---------------------------------------------------------------------------
@@ -115,47 +87,28 @@ INSTANTIATE_TEST_SUITE_P (Rows, LevellingDetectors,
 // -g exp(-1 / (time x 48)).
 //   Opto and Smooth scale: 1 + clamp(M/12, 0, 1); Bus: 1 + 0.5 clamp(M/12, 0, 1).
 
-struct ReleaseRow
-{
-    std::string name;
-    double (*step) (double, const Parameters&, double, double);
-    float releaseMs;
-    double reductionDb;
-    double memoryDb;
-    double expectedGainDb;
-};
-
-class LevellingRelease : public testing::TestWithParam<ReleaseRow>
-{
-};
-
-TEST_P (LevellingRelease, ScalesTheReleaseByTheReductionMemory)
-{
-    const auto& row = GetParam();
-    Parameters params;
-    params.releaseMs = row.releaseMs;
-    EXPECT_NEAR (row.step (rate, params, -row.reductionDb, row.memoryDb), row.expectedGainDb, 1e-10);
-}
-
 INSTANTIATE_TEST_SUITE_P (
-    Rows, LevellingRelease,
+    Levelling, ReleaseStep,
     testing::Values (
-        ReleaseRow{"opto deep memory doubles", &varntest::gainAfterOneReleaseStep<OptoCurrent>, 100, 24, 24, -23.997500130204}, // 200 ms
-        ReleaseRow{"smooth deep memory doubles", &varntest::gainAfterOneReleaseStep<SmoothResearch>, 100, 24, 24, -23.997500130204},
-        ReleaseRow{"bus deep memory one and a half", &varntest::gainAfterOneReleaseStep<BusResearch>, 100, 24, 24, -23.996666898137}, // 150
-        ReleaseRow{"opto 6 dB memory", &varntest::gainAfterOneReleaseStep<OptoCurrent>, 100, 6, 6, -5.999166724534}, // 150 ms
-        ReleaseRow{"bus 6 dB memory", &varntest::gainAfterOneReleaseStep<BusResearch>, 100, 6, 6, -5.999000083329},  // 125 ms
+        ReleaseStepRow{"opto deep memory doubles", &varntest::gainAfterOneReleaseStep<OptoCurrent>, 100, 24, 24,
+                       -23.997500130204}, // 200 ms
+        ReleaseStepRow{"smooth deep memory doubles", &varntest::gainAfterOneReleaseStep<SmoothResearch>, 100, 24, 24, -23.997500130204},
+        ReleaseStepRow{"bus deep memory one and a half", &varntest::gainAfterOneReleaseStep<BusResearch>, 100, 24, 24,
+                       -23.996666898137},                                                                                // 150
+        ReleaseStepRow{"opto 6 dB memory", &varntest::gainAfterOneReleaseStep<OptoCurrent>, 100, 6, 6, -5.999166724534}, // 150 ms
+        ReleaseStepRow{"bus 6 dB memory", &varntest::gainAfterOneReleaseStep<BusResearch>, 100, 6, 6, -5.999000083329},  // 125 ms
         // M = 24 (1 - mc) = 0.0025: 100.0208 ms; the memory is updated before the release reads it
-        ReleaseRow{"opto memory updated first", &varntest::gainAfterOneReleaseStep<OptoCurrent>, 100, 24, 0, -23.995001561976},
-        ReleaseRow{"opto scaled below 5 ms runs at 5", &varntest::gainAfterOneReleaseStep<OptoCurrent>, 2, 12, 12, -11.950104022141},
-        ReleaseRow{"opto scaled above 10 s runs at 10 s", &varntest::gainAfterOneReleaseStep<OptoCurrent>, 10000, 24, 24, -23.999950000052},
+        ReleaseStepRow{"opto memory updated first", &varntest::gainAfterOneReleaseStep<OptoCurrent>, 100, 24, 0, -23.995001561976},
+        ReleaseStepRow{"opto scaled below 5 ms runs at 5", &varntest::gainAfterOneReleaseStep<OptoCurrent>, 2, 12, 12, -11.950104022141},
+        ReleaseStepRow{"opto scaled above 10 s runs at 10 s", &varntest::gainAfterOneReleaseStep<OptoCurrent>, 10000, 24, 24,
+                       -23.999950000052},
         // non-finite release: 100 ms, here with M = 1.2 (x 1.1 = 110 ms)
-        ReleaseRow{"opto NaN release is 100 ms", &varntest::gainAfterOneReleaseStep<OptoCurrent>, nan, 1.2, 1.2, -1.199772748793},
+        ReleaseStepRow{"opto NaN release is 100 ms", &varntest::gainAfterOneReleaseStep<OptoCurrent>, nan, 1.2, 1.2, -1.199772748793},
         // Mastering: the set release, no memory; NaN is 0.005 ms, as a float
         // 0.004999999888 ms
-        ReleaseRow{"mastering set release", &varntest::gainAfterOneReleaseStep<MasteringResearch>, 100, 24, 0, -23.995000520797},
-        ReleaseRow{"mastering NaN release is 0.005 ms", &varntest::gainAfterOneReleaseStep<MasteringResearch>, nan, 24, 0,
-                   -0.372092451722}),
+        ReleaseStepRow{"mastering set release", &varntest::gainAfterOneReleaseStep<MasteringResearch>, 100, 24, 0, -23.995000520797},
+        ReleaseStepRow{"mastering NaN release is 0.005 ms", &varntest::gainAfterOneReleaseStep<MasteringResearch>, nan, 24, 0,
+                       -0.372092451722}),
     varntest::RowName{});
 
 // ---------------------------------------------------------------------------
@@ -219,18 +172,6 @@ TEST (LevellingLink, FullLinkMergesTheMemoriesToTheDeeperOne)
     EXPECT_EQ (engine.release.reductionMemory[0], engine.release.reductionMemory[1]);
     EXPECT_EQ (engine.gainState[0], engine.gainState[1]);
     EXPECT_EQ (engine.holdCounter[0], engine.holdCounter[1]);
-}
-
-TEST (MasteringCurve, IsTheCoresSoftKneeCurve)
-{
-    // Threshold -18, slope 0.75, knee 6: level -6 gives -9 dB, -18 gives
-    // -0.5625 dB, -21 gives 0; range 5 floors -9 at -5.
-    Parameters params = controls (-18.0f, 0.75f, 6.0f);
-    EXPECT_NEAR (MasteringResearch::gainForLevelDb (-6.0f, params), -9.0, 1e-6);
-    EXPECT_NEAR (MasteringResearch::gainForLevelDb (-18.0f, params), -0.5625, 1e-6);
-    EXPECT_EQ (MasteringResearch::gainForLevelDb (-21.0f, params), 0.0f);
-    params.rangeDb = 5.0f;
-    EXPECT_NEAR (MasteringResearch::gainForLevelDb (-6.0f, params), -5.0, 1e-6);
 }
 
 } // namespace
