@@ -111,13 +111,6 @@ struct SignatureABench
                               static_cast<int> (sidechain.size()), researchAmount);
     }
 
-    // Runs a constant level long enough for every detector and smoother to
-    // settle (one second).
-    bool settle (const varncomp::Parameters& params, float left, double sampleRate)
-    {
-        return run (params, constantSignal (static_cast<int> (sampleRate), left));
-    }
-
     double gainDb (size_t sample, int channel = 0) const { return frames[sample].gainDb[channel]; }
     double lastGainDb (int channel = 0) const { return frames.back().gainDb[channel]; }
 };
