@@ -1,0 +1,81 @@
+#pragma once
+
+#include "engines/CountedRamp.h"
+#include "engines/EngineParameters.h"
+#include "engines/LevelDetector.h"
+
+#include <cstdint>
+
+namespace varncomp
+{
+
+// The controls the shared frame of the Vocal, Vari-Mu and Upward engines reads,
+// with non-finite values replaced and the frame's limits applied. The gain
+// laws sanitise threshold, slope, knee and range by their own rules.
+struct SignatureBFrameControls
+{
+    double attackMs;   // 0.005 .. 250
+    double releaseMs;  // before the law's release factor; limited after it
+    double holdMs;     // 0 .. 500
+    double linkAmount; // 0 .. 1
+    double rangeDb;    // 0 .. 60, the range ramp's target
+    double wetGain;    // linear, 0 .. 64
+    double dryGain;    // linear, 0 .. 10
+    double makeupDb;   // 0 .. 12
+};
+
+SignatureBFrameControls sanitiseSignatureBFrame (const Parameters& params) noexcept;
+
+// The processing frame shared by the engines of call signature B: a two-lane
+// detector, stereo link in the detector and in the gain domain, attack / hold /
+// release smoothing of the gain in dB, five 5 ms ramps (make-up included) and
+// the per-sample mix frame. The gain law supplies the detector shape, the
+// target gain, the release factor and the limit after smoothing.
+//
+// Sample counts are rounded down (ramps, hold) and kept in 32 bits, unlike the
+// signature-A engines. Audio thread only; prepare() and reset() must not run
+// while process() does.
+template <typename Law>
+class SignatureBFrame
+{
+public:
+    SignatureBFrame() noexcept;
+
+    // A rate that is not positive and finite is taken as 48 kHz.
+    void prepare (double newSampleRate) noexcept;
+
+    // Clears every running value; the next call starts each ramp at its target.
+    void reset() noexcept;
+
+    // Call signature B: false, with nothing changed, for invalid arguments;
+    // true with nothing done for zero samples.
+    bool process (float* const* channels, int numChannels, int numSamples, const Parameters& params, float* gainReductionOut,
+                  const float* const* sidechain, int sidechainChannels, MixFrame* frames) noexcept;
+
+private:
+    using Ramp = CountedRamp<std::uint32_t>;
+
+    struct BlockTiming
+    {
+        double attackCoeff;
+        std::int32_t holdSamples;
+        std::uint32_t rampLength;
+    };
+
+    BlockTiming timingFor (const SignatureBFrameControls& controls) const noexcept;
+    void retargetRamps (const SignatureBFrameControls& controls, bool stereo, std::uint32_t rampLength) noexcept;
+    double releaseCoefficient (double releaseMs, double gainDb) const noexcept;
+    double smoothed (int channel, double target, const BlockTiming& timing, double releaseMs) noexcept;
+    void mergeChannels() noexcept;
+    void linkGains (bool stereo, bool linkWasRunning, std::uint32_t rampLength) noexcept;
+
+    double sampleRate = 48000.0;
+    LevelDetector detector{Law::detectorShape};
+    Law law;
+    double gainState[2]{};
+    double linkedGain[2]{};
+    std::int32_t holdCounter[2]{};
+    Ramp linkRamp, rangeRamp, wetRamp, dryRamp, makeupRamp;
+};
+
+} // namespace varncomp

@@ -1,0 +1,242 @@
+#pragma once
+
+// Member definitions of SignatureBFrame; included only by the .cpp files that
+// instantiate the frame for one gain law.
+
+#include "engines/DetectorLevelDb.h"
+#include "engines/EngineCallChecks.h"
+#include "engines/OnePole.h"
+#include "engines/SignatureBFrame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
+
+namespace varncomp
+{
+namespace signature_b_detail
+{
+inline float finiteSample (float sample) noexcept
+{
+    return std::isfinite (sample) ? sample : 0.0f;
+}
+
+// Sample counts are rounded down and must stay inside their 32-bit counters
+// even for absurd rates.
+template <typename Count>
+Count flooredCount (double samples) noexcept
+{
+    return static_cast<Count> (std::min (std::floor (samples), static_cast<double> (std::numeric_limits<Count>::max())));
+}
+} // namespace signature_b_detail
+
+template <typename Law>
+SignatureBFrame<Law>::SignatureBFrame() noexcept
+{
+    prepare (48000.0);
+}
+
+template <typename Law>
+void SignatureBFrame<Law>::prepare (double newSampleRate) noexcept
+{
+    sampleRate = std::isfinite (newSampleRate) && newSampleRate > 0.0 ? newSampleRate : 48000.0;
+    detector.prepare (sampleRate);
+    law.prepare (sampleRate);
+    reset();
+}
+
+template <typename Law>
+void SignatureBFrame<Law>::reset() noexcept
+{
+    detector.clear();
+    law.clear();
+    std::fill (std::begin (gainState), std::end (gainState), 0.0);
+    std::fill (std::begin (linkedGain), std::end (linkedGain), 0.0);
+    std::fill (std::begin (holdCounter), std::end (holdCounter), 0);
+    linkRamp.clear();
+    rangeRamp.clear();
+    wetRamp.clear();
+    dryRamp.clear();
+    makeupRamp.clear();
+}
+
+template <typename Law>
+typename SignatureBFrame<Law>::BlockTiming SignatureBFrame<Law>::timingFor (const SignatureBFrameControls& controls) const noexcept
+{
+    using signature_b_detail::flooredCount;
+    return {onePoleCoefficient (controls.attackMs / 1000.0, sampleRate), flooredCount<std::int32_t> (sampleRate * controls.holdMs / 1000.0),
+            std::max<std::uint32_t> (1, flooredCount<std::uint32_t> (0.005 * sampleRate))};
+}
+
+template <typename Law>
+void SignatureBFrame<Law>::retargetRamps (const SignatureBFrameControls& controls, bool stereo, std::uint32_t rampLength) noexcept
+{
+    const bool linkWasInitialised = linkRamp.initialised;
+    const double previousLinkTarget = linkRamp.target;
+
+    linkRamp.retarget (controls.linkAmount, rampLength);
+    rangeRamp.retarget (controls.rangeDb, rampLength);
+    wetRamp.retarget (controls.wetGain, rampLength);
+    dryRamp.retarget (controls.dryGain, rampLength);
+    makeupRamp.retarget (controls.makeupDb, rampLength);
+
+    if (!stereo || controls.linkAmount < 1.0)
+        return;
+
+    if (!linkWasInitialised)
+    {
+        // The first call after prepare or reset links fully at once.
+        mergeChannels();
+        linkedGain[0] = linkedGain[1] = gainState[0];
+    }
+    else if (previousLinkTarget < 1.0)
+    {
+        // Reaching full link fades both the detector link and the gain merge
+        // in from nothing, so the two gain curves meet without a jump.
+        linkRamp.current = 0.0;
+        linkRamp.step = 1.0 / static_cast<double> (rampLength);
+        linkRamp.remaining = rampLength;
+    }
+}
+
+template <typename Law>
+double SignatureBFrame<Law>::releaseCoefficient (double releaseMs, double gainDb) const noexcept
+{
+    const double scaledMs = std::clamp (releaseMs * Law::releaseFactor (gainDb), 5.0, 10000.0);
+    return onePoleCoefficient (scaledMs / 1000.0, sampleRate);
+}
+
+template <typename Law>
+double SignatureBFrame<Law>::smoothed (int channel, double target, const BlockTiming& timing, double releaseMs) noexcept
+{
+    const double state = gainState[channel];
+    auto& hold = holdCounter[channel];
+
+    // The 1e-9 dB tolerance sends a target equal to the state to the attack
+    // branch, which keeps the hold reloaded while the level sits still.
+    if (state + 1e-9 >= target)
+    {
+        hold = timing.holdSamples;
+        return timing.attackCoeff * state + (1.0 - timing.attackCoeff) * target;
+    }
+
+    if (hold > 0)
+    {
+        --hold;
+        return state;
+    }
+
+    const double releaseCoeff = releaseCoefficient (releaseMs, state);
+    return releaseCoeff * state + (1.0 - releaseCoeff) * target;
+}
+
+template <typename Law>
+void SignatureBFrame<Law>::mergeChannels() noexcept
+{
+    gainState[0] = gainState[1] = std::min (gainState[0], gainState[1]);
+    holdCounter[0] = holdCounter[1] = std::max (holdCounter[0], holdCounter[1]);
+}
+
+template <typename Law>
+void SignatureBFrame<Law>::linkGains (bool stereo, bool linkWasRunning, std::uint32_t rampLength) noexcept
+{
+    if (!stereo || linkRamp.target < 1.0)
+    {
+        linkedGain[0] = gainState[0];
+        if (stereo)
+            linkedGain[1] = gainState[1];
+        return;
+    }
+
+    const double lowest = std::min (gainState[0], gainState[1]);
+    const double weight = linkWasRunning ? 1.0 - static_cast<double> (linkRamp.remaining) / static_cast<double> (rampLength) : 1.0;
+    for (int c = 0; c < 2; ++c)
+        linkedGain[c] = gainState[c] + weight * (lowest - gainState[c]);
+
+    if (linkRamp.remaining == 0)
+        mergeChannels();
+}
+
+template <typename Law>
+bool SignatureBFrame<Law>::process (float* const* channels, int numChannels, int numSamples, const Parameters& params,
+                                    float* gainReductionOut, const float* const* sidechain, int sidechainChannels,
+                                    MixFrame* frames) noexcept
+{
+    using signature_b_detail::finiteSample;
+
+    const auto routing = checkSignatureB (channels, numChannels, numSamples, sidechain, sidechainChannels);
+    if (!routing.accepted)
+        return false;
+    if (routing.nothingToDo)
+        return true;
+
+    const bool stereo = numChannels == 2;
+    const bool monoMainStereoDetector = !stereo && routing.detectorChannels == 2;
+    const auto controls = sanitiseSignatureBFrame (params);
+    const auto lawControls = Law::controlsFor (params);
+    const auto timing = timingFor (controls);
+    retargetRamps (controls, stereo, timing.rampLength);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float x0 = finiteSample (channels[0][i]);
+        const float x[2]{x0, stereo ? finiteSample (channels[1][i]) : x0};
+        float s[2]{x[0], x[1]};
+        if (routing.useSidechain)
+        {
+            s[0] = finiteSample (sidechain[0][i]);
+            s[1] = routing.detectorChannels == 2 ? finiteSample (sidechain[1][i]) : s[0];
+        }
+
+        const double level[2]{detector.process (0, s[0]), detector.process (1, s[1])};
+
+        const bool linkWasRunning = linkRamp.remaining > 0;
+        const double link = linkRamp.advance();
+        law.followMain (x[0], x[1], link, stereo);
+
+        const double loudest = std::max (level[0], level[1]);
+        double linkedLevel[2]{monoMainStereoDetector ? loudest : level[0], 0.0};
+        if (stereo)
+            for (int c = 0; c < 2; ++c)
+                linkedLevel[c] = level[c] + link * (loudest - level[c]);
+
+        const double range = rangeRamp.advance();
+        const double wet = wetRamp.advance();
+        const double dry = dryRamp.advance();
+        const double makeup = makeupRamp.advance();
+
+        for (int c = 0; c < numChannels; ++c)
+        {
+            const double target = Law::targetGainDb (detectorLevelDb (linkedLevel[c]), lawControls);
+            gainState[c] = law.limit (c, smoothed (c, target, timing, controls.releaseMs), range, lawControls);
+        }
+
+        linkGains (stereo, linkWasRunning, timing.rampLength);
+
+        if (gainReductionOut != nullptr)
+        {
+            const double applied = stereo ? std::min (linkedGain[0], linkedGain[1]) : linkedGain[0];
+            gainReductionOut[i] = Law::reportsReduction ? static_cast<float> (std::max (0.0, -applied)) : 0.0f;
+        }
+
+        if (frames != nullptr)
+        {
+            auto& frame = frames[i];
+            frame.input[0] = x[0];
+            frame.input[1] = x[1];
+            frame.gainDb[0] = linkedGain[0];
+            frame.gainDb[1] = stereo ? linkedGain[1] : 0.0;
+            frame.wetGain = wet;
+            frame.dryGain = dry;
+            frame.makeupDb = makeup;
+        }
+
+        for (int c = 0; c < numChannels; ++c)
+            channels[c][i] = static_cast<float> (x[c] * (std::pow (10.0, (linkedGain[c] + makeup) / 20.0) * wet + dry));
+    }
+
+    return true;
+}
+
+} // namespace varncomp
