@@ -32,8 +32,8 @@ private:
     LevelDetectorShape shape;
     double meanSquareCoeff = 0.0;
     double peakDecayCoeff = 0.0;
-    double meanSquare[2]{};
-    double peak[2]{};
+    double meanSquare[2] {};
+    double peak[2] {};
 };
 
 } // namespace varncomp

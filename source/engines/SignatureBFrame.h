@@ -70,11 +70,11 @@ private:
     void linkGains (bool stereo, bool linkWasRunning, std::uint32_t rampLength) noexcept;
 
     double sampleRate = 48000.0;
-    LevelDetector detector{Law::detectorShape};
+    LevelDetector detector { Law::detectorShape };
     Law law;
-    double gainState[2]{};
-    double linkedGain[2]{};
-    std::int32_t holdCounter[2]{};
+    double gainState[2] {};
+    double linkedGain[2] {};
+    std::int32_t holdCounter[2] {};
     Ramp linkRamp, rangeRamp, wetRamp, dryRamp, makeupRamp;
 };
 

@@ -65,8 +65,9 @@ template <typename Law>
 typename SignatureBFrame<Law>::BlockTiming SignatureBFrame<Law>::timingFor (const SignatureBFrameControls& controls) const noexcept
 {
     using signature_b_detail::flooredCount;
-    return {onePoleCoefficient (controls.attackMs / 1000.0, sampleRate), flooredCount<std::int32_t> (sampleRate * controls.holdMs / 1000.0),
-            std::max<std::uint32_t> (1, flooredCount<std::uint32_t> (0.005 * sampleRate))};
+    return { onePoleCoefficient (controls.attackMs / 1000.0, sampleRate),
+             flooredCount<std::int32_t> (sampleRate * controls.holdMs / 1000.0),
+             std::max<std::uint32_t> (1, flooredCount<std::uint32_t> (0.005 * sampleRate)) };
 }
 
 template <typename Law>
@@ -181,22 +182,22 @@ bool SignatureBFrame<Law>::process (float* const* channels, int numChannels, int
     for (int i = 0; i < numSamples; ++i)
     {
         const float x0 = finiteSample (channels[0][i]);
-        const float x[2]{x0, stereo ? finiteSample (channels[1][i]) : x0};
-        float s[2]{x[0], x[1]};
+        const float x[2] { x0, stereo ? finiteSample (channels[1][i]) : x0 };
+        float s[2] { x[0], x[1] };
         if (routing.useSidechain)
         {
             s[0] = finiteSample (sidechain[0][i]);
             s[1] = routing.detectorChannels == 2 ? finiteSample (sidechain[1][i]) : s[0];
         }
 
-        const double level[2]{detector.process (0, s[0]), detector.process (1, s[1])};
+        const double level[2] { detector.process (0, s[0]), detector.process (1, s[1]) };
 
         const bool linkWasRunning = linkRamp.remaining > 0;
         const double link = linkRamp.advance();
         law.followMain (x[0], x[1], link, stereo);
 
         const double loudest = std::max (level[0], level[1]);
-        double linkedLevel[2]{monoMainStereoDetector ? loudest : level[0], 0.0};
+        double linkedLevel[2] { monoMainStereoDetector ? loudest : level[0], 0.0 };
         if (stereo)
             for (int c = 0; c < 2; ++c)
                 linkedLevel[c] = level[c] + link * (loudest - level[c]);

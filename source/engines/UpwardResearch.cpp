@@ -16,8 +16,8 @@ template class SignatureBFrame<UpwardLaw>;
 
 UpwardLaw::Controls UpwardLaw::controlsFor (const Parameters& params) noexcept
 {
-    return {finiteOr (params.thresholdDb, -18.0f), finiteOrLimited (params.slope, 0.0f, 0.0f, 1.0f),
-            finiteOrLimited (params.kneeDb, 0.0f, 0.0f, 72.0f), finiteOrLimited (params.rangeDb, 60.0f, 0.0f, 120.0f)};
+    return { finiteOr (params.thresholdDb, -18.0f), finiteOrLimited (params.slope, 0.0f, 0.0f, 1.0f),
+             finiteOrLimited (params.kneeDb, 0.0f, 0.0f, 72.0f), finiteOrLimited (params.rangeDb, 60.0f, 0.0f, 120.0f) };
 }
 
 float UpwardLaw::targetGainDb (float levelDb, const Controls& controls) noexcept
@@ -52,7 +52,7 @@ void UpwardLaw::clear() noexcept
 
 void UpwardLaw::followMain (double x0, double x1, double link, bool stereo) noexcept
 {
-    const double x[2]{x0, x1};
+    const double x[2] { x0, x1 };
     for (int lane = 0; lane < 2; ++lane)
         peakHold[lane] = std::max (peakHoldCoeff * peakHold[lane], mainDetector.process (lane, x[lane]));
 
@@ -70,7 +70,7 @@ double UpwardLaw::limit (int channel, double gainDb, double rangeDb, const Contr
     if (gainDb < 0.0)
         return 0.0;
     const double headroom = std::max (0.0, controls.thresholdDb - 20.0 * std::log10 (std::max (1e-12, linkedHold[channel])));
-    return std::min ({gainDb, rangeDb, headroom});
+    return std::min ({ gainDb, rangeDb, headroom });
 }
 
 float UpwardResearch::targetBoostDb (float levelDb, const Parameters& params) noexcept

@@ -22,7 +22,7 @@ public:
     };
 
     static constexpr bool reportsReduction = false;
-    static constexpr LevelDetectorShape detectorShape{0.003, 0.025, 0.5, 0.5, 1.17157287525381};
+    static constexpr LevelDetectorShape detectorShape { 0.003, 0.025, 0.5, 0.5, 1.17157287525381 };
 
     static Controls controlsFor (const Parameters& params) noexcept;
     static float targetGainDb (float levelDb, const Controls& controls) noexcept;
@@ -39,10 +39,10 @@ public:
     double limit (int channel, double gainDb, double rangeDb, const Controls& controls) const noexcept;
 
 private:
-    LevelDetector mainDetector{detectorShape};
+    LevelDetector mainDetector { detectorShape };
     double peakHoldCoeff = 0.0;
-    double peakHold[2]{};
-    double linkedHold[2]{};
+    double peakHold[2] {};
+    double linkedHold[2] {};
 };
 
 extern template class SignatureBFrame<UpwardLaw>;

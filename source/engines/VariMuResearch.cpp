@@ -13,9 +13,9 @@ template class SignatureBFrame<VariMuLaw>;
 
 VariMuLaw::Controls VariMuLaw::controlsFor (const Parameters& params) noexcept
 {
-    return {finiteOr (params.thresholdDb, -18.0f), finiteOrLimited (params.slope, 0.0f, 0.0f, 1.0f),
-            finiteOrLimited (params.kneeDb, 6.0f, 0.0f, 72.0f) / 6.0 * 6.666666666666667,
-            finiteOrLimited (params.rangeDb, 60.0f, 0.0f, 120.0f)};
+    return { finiteOr (params.thresholdDb, -18.0f), finiteOrLimited (params.slope, 0.0f, 0.0f, 1.0f),
+             finiteOrLimited (params.kneeDb, 6.0f, 0.0f, 72.0f) / 6.0 * 6.666666666666667,
+             finiteOrLimited (params.rangeDb, 60.0f, 0.0f, 120.0f) };
 }
 
 float VariMuLaw::targetGainDb (float levelDb, const Controls& controls) noexcept

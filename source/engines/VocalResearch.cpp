@@ -19,8 +19,8 @@ VocalLaw::Controls VocalLaw::controlsFor (const Parameters& params) noexcept
     const float knee = finiteOrLimited (params.kneeDb, 6.0f, 0.0f, 72.0f);
     const float kneeScale = knee < 6.0f ? std::max (0.02f, knee / 6.0f) : (knee + 90.0f) / 96.0f;
 
-    return {finiteOr (params.thresholdDb, -18.0f), std::max (0.0f, finiteOr (params.rangeDb, 60.0f)),
-            slope < 0.75f ? -0.9f : -20.0f * (slope - 0.75f) - 0.9f, 0.12f / kneeScale, std::min (1.0f, slope / 0.75f)};
+    return { finiteOr (params.thresholdDb, -18.0f), std::max (0.0f, finiteOr (params.rangeDb, 60.0f)),
+             slope < 0.75f ? -0.9f : -20.0f * (slope - 0.75f) - 0.9f, 0.12f / kneeScale, std::min (1.0f, slope / 0.75f) };
 }
 
 float VocalLaw::targetGainDb (float levelDb, const Controls& controls) noexcept

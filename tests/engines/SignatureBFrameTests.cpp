@@ -32,7 +32,7 @@ TEST (SignatureBFrame, FirstCallAfterPrepareOrResetStartsAtTheTargets)
     p.wetGain = 0.5f;
     p.dryGain = 0.25f;
     p.makeupDb = 3.0f;
-    const SteadyInput quiet{1, {0.01f}};
+    const SteadyInput quiet { 1, { 0.01f } };
 
     auto run = runSteady (signatureB (engine, p), quiet, 4);
     EXPECT_EQ (run.frames[0].wetGain, 0.5);
@@ -53,7 +53,7 @@ TEST (SignatureBFrame, RampsAreFiveMillisecondsRoundedDownMakeupIncluded)
         double rate;
         int rampSamples; // floor (0.005 x rate)
     };
-    const Case cases[]{{"44.1 kHz: 220.5 rounds to 220", 44100.0, 220}, {"48 kHz", 48000.0, 240}, {"96 kHz", 96000.0, 480}};
+    const Case cases[] { { "44.1 kHz: 220.5 rounds to 220", 44100.0, 220 }, { "48 kHz", 48000.0, 240 }, { "96 kHz", 96000.0, 480 } };
 
     for (const auto& c : cases)
     {
@@ -61,7 +61,7 @@ TEST (SignatureBFrame, RampsAreFiveMillisecondsRoundedDownMakeupIncluded)
         VariMuResearch engine;
         engine.prepare (c.rate);
         auto p = fastVariMu();
-        const SteadyInput quiet{1, {0.001f}};
+        const SteadyInput quiet { 1, { 0.001f } };
         runSteady (signatureB (engine, p), quiet, 8);
 
         p.wetGain = 0.0f;
@@ -89,7 +89,7 @@ TEST (SignatureBFrame, ControlsAreLimitedByTheFramesOwnRules)
     p.dryGain = 20.0f;  // limited to 10
     p.wetGain = 100.0f; // limited to 64
     p.makeupDb = 20.0f; // limited to 12
-    const auto run = runSteady (signatureB (engine, p), {1, {balancedDetectorAmplitude (0.0)}}, 48000);
+    const auto run = runSteady (signatureB (engine, p), { 1, { balancedDetectorAmplitude (0.0) } }, 48000);
 
     // 80 dB over at slope 1 asks for 80 dB; the range floor holds it at 60.
     EXPECT_NEAR (run.frames.back().gainDb[0], -60.0, 1e-9);
@@ -107,7 +107,7 @@ TEST (SignatureBFrame, OutputIsWetGainTimesGainChangePlusDry)
     p.dryGain = 0.25f;
     p.makeupDb = 6.0f;
     const float a = balancedDetectorAmplitude (-6.0);
-    const auto run = runSteady (signatureB (engine, p), {1, {a}}, 48000);
+    const auto run = runSteady (signatureB (engine, p), { 1, { a } }, 48000);
 
     // x (10^((g + 6) / 20) x 0.5 + 0.25) with g = -5.785714 dB; 1e-5 relative for the float output.
     const double expected = a * (std::pow (10.0, (reductionAt12DbOver + 6.0) / 20.0) * 0.5 + 0.25);
@@ -129,17 +129,21 @@ TEST (SignatureBFrame, DetectorRouting)
         double expectedGain[2];
         double expectedReduction;
     };
-    const Case cases[]{
-        {"mono main, stereo sidechain: the louder lane", {1, {mainSignal}, 2, {quiet, loud}}, 1.0f, {reductionAt12DbOver, 0.0}, 5.785714},
-        {"mono main, mono sidechain", {1, {mainSignal}, 1, {loud}}, 1.0f, {reductionAt12DbOver, 0.0}, 5.785714},
-        {"stereo main, mono sidechain feeds both",
-         {2, {mainSignal, mainSignal}, 1, {loud}},
-         0.0f,
-         {reductionAt12DbOver, reductionAt12DbOver},
-         5.785714},
-        {"stereo unlinked: independent channels", {2, {loud, quiet}}, 0.0f, {reductionAt12DbOver, 0.0}, 5.785714},
-        {"stereo unlinked, louder right", {2, {quiet, loud}}, 0.0f, {0.0, reductionAt12DbOver}, 5.785714},
-        {"stereo linked: both take the lower gain", {2, {quiet, loud}}, 1.0f, {reductionAt12DbOver, reductionAt12DbOver}, 5.785714},
+    const Case cases[] {
+        { "mono main, stereo sidechain: the louder lane",
+          { 1, { mainSignal }, 2, { quiet, loud } },
+          1.0f,
+          { reductionAt12DbOver, 0.0 },
+          5.785714 },
+        { "mono main, mono sidechain", { 1, { mainSignal }, 1, { loud } }, 1.0f, { reductionAt12DbOver, 0.0 }, 5.785714 },
+        { "stereo main, mono sidechain feeds both",
+          { 2, { mainSignal, mainSignal }, 1, { loud } },
+          0.0f,
+          { reductionAt12DbOver, reductionAt12DbOver },
+          5.785714 },
+        { "stereo unlinked: independent channels", { 2, { loud, quiet } }, 0.0f, { reductionAt12DbOver, 0.0 }, 5.785714 },
+        { "stereo unlinked, louder right", { 2, { quiet, loud } }, 0.0f, { 0.0, reductionAt12DbOver }, 5.785714 },
+        { "stereo linked: both take the lower gain", { 2, { quiet, loud } }, 1.0f, { reductionAt12DbOver, reductionAt12DbOver }, 5.785714 },
     };
 
     for (const auto& c : cases)
@@ -171,7 +175,7 @@ TEST (SignatureBFrame, ReachingFullLinkRestartsTheLinkAndFadesTheGainsTogether)
     p.attackMs = 0.005f;
     p.holdMs = 500.0f;
     p.stereoLink = 0.5f;
-    const SteadyInput input{2, {}, 2, {balancedDetectorAmplitude (-6.0), 0.0f}};
+    const SteadyInput input { 2, {}, 2, { balancedDetectorAmplitude (-6.0), 0.0f } };
     const auto steady = runSteady (signatureB (engine, p), input, 48000);
     const double left = steady.frames.back().gainDb[0];
     const double right = steady.frames.back().gainDb[1];
@@ -181,7 +185,7 @@ TEST (SignatureBFrame, ReachingFullLinkRestartsTheLinkAndFadesTheGainsTogether)
     p.stereoLink = 1.0f;
     const auto run = runSteady (signatureB (engine, p), input, 600);
     constexpr int m = 240;
-    for (int k : {1, 60, 119})
+    for (int k : { 1, 60, 119 })
     {
         SCOPED_TRACE (k);
         const auto& frame = run.frames[static_cast<size_t> (k - 1)];
@@ -189,7 +193,7 @@ TEST (SignatureBFrame, ReachingFullLinkRestartsTheLinkAndFadesTheGainsTogether)
         EXPECT_NEAR (frame.gainDb[1], right + static_cast<double> (k) / m * (left - right), 1e-9);
     }
     // Merged from the end of the ramp on: one state, one hold counter.
-    for (size_t i : {size_t{m - 1}, size_t{599}})
+    for (size_t i : { size_t { m - 1 }, size_t { 599 } })
     {
         EXPECT_NEAR (run.frames[i].gainDb[0], left, 1e-9);
         EXPECT_EQ (run.frames[i].gainDb[1], run.frames[i].gainDb[0]);
@@ -201,8 +205,8 @@ TEST (SignatureBFrame, ZeroSamplesDoNothingAndAreAccepted)
     VariMuResearch engine;
     engine.prepare (48000.0);
     float sample = 0.5f;
-    float* channels[1]{&sample};
-    MixFrame frame{};
+    float* channels[1] { &sample };
+    MixFrame frame {};
     frame.wetGain = 7.0;
     EXPECT_TRUE (engine.processImpl<false> (channels, 1, 0, fastVariMu(), nullptr, nullptr, 0, &frame));
     EXPECT_EQ (sample, 0.5f);

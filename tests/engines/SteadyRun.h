@@ -16,9 +16,9 @@ namespace varncomp::test
 struct SteadyInput
 {
     int mainChannels = 1;
-    float main[2]{};
+    float main[2] {};
     int sidechainChannels = 0; // 0: no sidechain, the detector hears the main input
-    float sidechain[2]{};
+    float sidechain[2] {};
 };
 
 struct SteadyRun
@@ -51,8 +51,8 @@ SteadyRun runSteady (Call&& call, const SteadyInput& input, int numSamples)
     for (auto& channel : run.output)
         channel.resize (static_cast<size_t> (numSamples));
 
-    std::array<std::array<float, chunkSize>, 2> mainBuffers{};
-    std::array<std::array<float, chunkSize>, 2> sidechainBuffers{};
+    std::array<std::array<float, chunkSize>, 2> mainBuffers {};
+    std::array<std::array<float, chunkSize>, 2> sidechainBuffers {};
 
     for (int start = 0; start < numSamples; start += chunkSize)
     {
@@ -62,8 +62,8 @@ SteadyRun runSteady (Call&& call, const SteadyInput& input, int numSamples)
             mainBuffers[static_cast<size_t> (c)].fill (input.main[c]);
             sidechainBuffers[static_cast<size_t> (c)].fill (input.sidechain[c]);
         }
-        float* channels[2]{mainBuffers[0].data(), mainBuffers[1].data()};
-        const float* sidechain[2]{sidechainBuffers[0].data(), sidechainBuffers[1].data()};
+        float* channels[2] { mainBuffers[0].data(), mainBuffers[1].data() };
+        const float* sidechain[2] { sidechainBuffers[0].data(), sidechainBuffers[1].data() };
         const auto offset = static_cast<size_t> (start);
 
         const bool done = call (channels, input.mainChannels, count, input.sidechainChannels > 0 ? sidechain : nullptr,

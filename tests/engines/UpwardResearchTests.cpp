@@ -35,32 +35,32 @@ struct SteadyCase
 // smoothstep ((level + 90) / 12); never above threshold - held main level.
 TEST (UpwardResearch, SteadyBoostBelowTheThreshold)
 {
-    const auto at = [] (double levelDb) { return SteadyInput{1, {balancedDetectorAmplitude (levelDb)}}; };
-    const SteadyCase cases[]{
-        {"above the threshold", at (-10.0), upwardDefaults(), 0.0},
-        {"at the threshold", at (-18.0), upwardDefaults(), 0.0},
+    const auto at = [] (double levelDb) { return SteadyInput { 1, { balancedDetectorAmplitude (levelDb) } }; };
+    const SteadyCase cases[] {
+        { "above the threshold", at (-10.0), upwardDefaults(), 0.0 },
+        { "at the threshold", at (-18.0), upwardDefaults(), 0.0 },
         // under 2 (inside the knee): 0.5 x 4 / 12
-        {"inside the knee", at (-20.0), upwardDefaults(), 0.1666667},
+        { "inside the knee", at (-20.0), upwardDefaults(), 0.1666667 },
         // under 22: 0.5 x (22 - 3)
-        {"22 dB under", at (-40.0), upwardDefaults(), 9.5},
+        { "22 dB under", at (-40.0), upwardDefaults(), 9.5 },
         // under 42: 0.5 x 39
-        {"42 dB under", at (-60.0), upwardDefaults(), 19.5},
-        {"range 10 caps 19.5 dB", at (-60.0), upwardDefaults (0.5f, 6.0f, 10.0f), 10.0},
+        { "42 dB under", at (-60.0), upwardDefaults(), 19.5 },
+        { "range 10 caps 19.5 dB", at (-60.0), upwardDefaults (0.5f, 6.0f, 10.0f), 10.0 },
         // slope 1, knee 0: the whole 42 dB, exactly up to the threshold
-        {"full slope lifts to the threshold", at (-60.0), upwardDefaults (1.0f, 0.0f), 42.0},
+        { "full slope lifts to the threshold", at (-60.0), upwardDefaults (1.0f, 0.0f), 42.0 },
         // under 67: 0.5 x 64 = 32, faded by smoothstep (5 / 12) = 0.376157
-        {"faded in near -90 dBFS", at (-85.0), upwardDefaults(), 12.037037},
-        {"below -90 dBFS", at (-95.0), upwardDefaults(), 0.0},
+        { "faded in near -90 dBFS", at (-85.0), upwardDefaults(), 12.037037 },
+        { "below -90 dBFS", at (-95.0), upwardDefaults(), 0.0 },
         // The sidechain at -60 asks for 19.5 dB, but the main signal's held
         // level of -25 dBFS leaves only 7 dB to the threshold.
-        {"held main peak limits the boost",
-         {1, {balancedDetectorAmplitude (-25.0)}, 1, {balancedDetectorAmplitude (-60.0)}},
-         upwardDefaults(),
-         7.0},
-        {"main peak at the threshold: no boost",
-         {1, {balancedDetectorAmplitude (-18.0)}, 1, {balancedDetectorAmplitude (-60.0)}},
-         upwardDefaults(),
-         0.0},
+        { "held main peak limits the boost",
+          { 1, { balancedDetectorAmplitude (-25.0) }, 1, { balancedDetectorAmplitude (-60.0) } },
+          upwardDefaults(),
+          7.0 },
+        { "main peak at the threshold: no boost",
+          { 1, { balancedDetectorAmplitude (-18.0) }, 1, { balancedDetectorAmplitude (-60.0) } },
+          upwardDefaults(),
+          0.0 },
     };
 
     for (const auto& c : cases)
@@ -82,7 +82,7 @@ TEST (UpwardResearch, FallingBoostAttacksRisingBoostWaitsOutTheHold)
     engine.prepare (rate);
     auto p = upwardDefaults();
     p.holdMs = 1.99f; // 95.52 samples, rounded down to 95
-    const SteadyInput input{1, {balancedDetectorAmplitude (-40.0)}};
+    const SteadyInput input { 1, { balancedDetectorAmplitude (-40.0) } };
     const auto steady = runSteady (signatureB (engine, p), input, 48000);
     ASSERT_NEAR (steady.frames.back().gainDb[0], 9.5, 2e-4);
 

@@ -42,19 +42,19 @@ TEST (VariMuResearch, SteadyGainFollowsTheGrowingRatioLaw)
 {
     // reduction = s x over^2 / (k + over), k = knee / 6 x 6.6667, limited by the range.
     const auto base = variMuDefaults();
-    const SteadyCase cases[]{
-        {"30 dB under the threshold", -30.0, base, 0.0},
+    const SteadyCase cases[] {
+        { "30 dB under the threshold", -30.0, base, 0.0 },
         // over 6: 0.75 x 36 / (6.6667 + 6) = 2.131579
-        {"6 dB over", -12.0, base, -2.131579},
+        { "6 dB over", -12.0, base, -2.131579 },
         // over 12: 0.75 x 144 / 18.6667 = 5.785714
-        {"12 dB over", -6.0, base, -5.785714},
+        { "12 dB over", -6.0, base, -5.785714 },
         // over 18: 0.75 x 324 / 24.6667 = 9.851351
-        {"18 dB over", 0.0, base, -9.851351},
+        { "18 dB over", 0.0, base, -9.851351 },
         // knee 0: k = 0, so reduction = s x over = 0.75 x 12
-        {"hard knee, 12 dB over", -6.0, with (base, 0.75f, 0.0f, 60.0f), -9.0},
+        { "hard knee, 12 dB over", -6.0, with (base, 0.75f, 0.0f, 60.0f), -9.0 },
         // knee 72: k = 80; slope 1: 324 / 98 = 3.306122
-        {"widest knee, limiting slope", 0.0, with (base, 1.0f, 72.0f, 60.0f), -3.306122},
-        {"range 5 caps 9.85 dB", 0.0, with (base, 0.75f, 6.0f, 5.0f), -5.0},
+        { "widest knee, limiting slope", 0.0, with (base, 1.0f, 72.0f, 60.0f), -3.306122 },
+        { "range 5 caps 9.85 dB", 0.0, with (base, 0.75f, 6.0f, 5.0f), -5.0 },
     };
 
     for (const auto& c : cases)
@@ -62,7 +62,7 @@ TEST (VariMuResearch, SteadyGainFollowsTheGrowingRatioLaw)
         SCOPED_TRACE (c.name);
         VariMuResearch engine;
         engine.prepare (rate);
-        const auto run = runSteady (signatureB (engine, c.params), {1, {balancedDetectorAmplitude (c.levelDb)}}, 48000);
+        const auto run = runSteady (signatureB (engine, c.params), { 1, { balancedDetectorAmplitude (c.levelDb) } }, 48000);
         ASSERT_FALSE (run.frames.empty());
         // 1e-4 dB: the level passes through single precision on its way to the law.
         EXPECT_NEAR (run.frames.back().gainDb[0], c.expectedGainDb, 1e-4);
@@ -78,7 +78,7 @@ double firstReleaseRatio (Parameters params, double levelDb, float holdMs, int* 
     VariMuResearch engine;
     engine.prepare (rate);
     params.holdMs = holdMs;
-    const SteadyInput input{1, {balancedDetectorAmplitude (levelDb)}};
+    const SteadyInput input { 1, { balancedDetectorAmplitude (levelDb) } };
     const auto steady = runSteady (signatureB (engine, params), input, 48000);
     params.thresholdDb = 100.0f;
     const auto released = runSteady (signatureB (engine, params), input, 512);
