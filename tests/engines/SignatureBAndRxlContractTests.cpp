@@ -1,5 +1,6 @@
 // Checks every engine must pass, run over a table of engine adapters so that
 // engines of different call signatures share one set of tests.
+#include "engines/RXLResearch.h"
 #include "engines/UpwardResearch.h"
 #include "engines/VariMuResearch.h"
 #include "engines/VocalResearch.h"
@@ -56,6 +57,21 @@ private:
     Engine engine;
 };
 
+class RxlUnderTest final : public EngineUnderTest
+{
+public:
+    void prepare (double sampleRate) override { engine.prepare (sampleRate); }
+
+    bool process (const EngineCall& c) override
+    {
+        return engine.processWithMixFrames (c.channels, c.numChannels, c.numSamples, c.params, c.reduction, nullptr, c.sidechain, c.frames,
+                                            c.frameCapacity, c.sidechainChannels);
+    }
+
+private:
+    RXLResearch engine;
+};
+
 struct EngineAdapter
 {
     const char* name;
@@ -86,10 +102,12 @@ std::unique_ptr<EngineUnderTest> makeSignatureB()
     return std::make_unique<SignatureBUnderTest<Engine>>();
 }
 
-const EngineAdapter adapters[]{
-    {"Vocal", makeSignatureB<VocalResearch>, fallbacks (-18.0f, 0.0f, 6.0f, 60.0f, 10.0f, 100.0f, 0.0f)},
-    {"VariMu", makeSignatureB<VariMuResearch>, fallbacks (-18.0f, 0.0f, 6.0f, 60.0f, 10.0f, 100.0f, 0.0f)},
-    {"Upward", makeSignatureB<UpwardResearch>, fallbacks (-18.0f, 0.0f, 0.0f, 60.0f, 10.0f, 100.0f, 0.0f)},
+const EngineAdapter adapters[] {
+    { "Vocal", makeSignatureB<VocalResearch>, fallbacks (-18.0f, 0.0f, 6.0f, 60.0f, 10.0f, 100.0f, 0.0f) },
+    { "VariMu", makeSignatureB<VariMuResearch>, fallbacks (-18.0f, 0.0f, 6.0f, 60.0f, 10.0f, 100.0f, 0.0f) },
+    { "Upward", makeSignatureB<UpwardResearch>, fallbacks (-18.0f, 0.0f, 0.0f, 60.0f, 10.0f, 100.0f, 0.0f) },
+    { "RXL", []() -> std::unique_ptr<EngineUnderTest> { return std::make_unique<RxlUnderTest>(); },
+      fallbacks (-18.0f, 0.0f, 0.0f, 60.0f, 0.005f, 0.005f, 0.0f) },
 };
 
 constexpr int blockSize = 256;
@@ -116,7 +134,7 @@ struct StereoSignal
         for (size_t start = 0; start < left.size(); start += blockSize)
         {
             const int count = static_cast<int> (std::min<size_t> (blockSize, left.size() - start));
-            float* channels[2]{left.data() + start, right.data() + start};
+            float* channels[2] { left.data() + start, right.data() + start };
             EngineCall call;
             call.channels = channels;
             call.numChannels = 2;
@@ -189,14 +207,14 @@ TEST_P (EngineContract, SilenceGivesSilenceAndNoGainChange)
 TEST_P (EngineContract, NonFiniteParametersTakeTheEnginesFallbacks)
 {
     using Field = float Parameters::*;
-    const std::pair<const char*, Field> fields[]{
-        {"thresholdDb", &Parameters::thresholdDb}, {"slope", &Parameters::slope},           {"kneeDb", &Parameters::kneeDb},
-        {"rangeDb", &Parameters::rangeDb},         {"attackMs", &Parameters::attackMs},     {"releaseMs", &Parameters::releaseMs},
-        {"holdMs", &Parameters::holdMs},           {"wetGain", &Parameters::wetGain},       {"dryGain", &Parameters::dryGain},
-        {"makeupDb", &Parameters::makeupDb},       {"stereoLink", &Parameters::stereoLink},
+    const std::pair<const char*, Field> fields[] {
+        { "thresholdDb", &Parameters::thresholdDb }, { "slope", &Parameters::slope },           { "kneeDb", &Parameters::kneeDb },
+        { "rangeDb", &Parameters::rangeDb },         { "attackMs", &Parameters::attackMs },     { "releaseMs", &Parameters::releaseMs },
+        { "holdMs", &Parameters::holdMs },           { "wetGain", &Parameters::wetGain },       { "dryGain", &Parameters::dryGain },
+        { "makeupDb", &Parameters::makeupDb },       { "stereoLink", &Parameters::stereoLink },
     };
-    const float nonFinite[]{std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                            -std::numeric_limits<float>::infinity()};
+    const float nonFinite[] { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity() };
     const auto& fallback = std::get<0> (GetParam()).fallbacks;
 
     for (const auto& [name, field] : fields)
@@ -227,15 +245,15 @@ TEST_P (EngineContract, InvalidArgumentsAreRefusedAndTouchNothing)
         const char* name;
         std::function<void (EngineCall&)> spoil;
     };
-    const Case cases[]{
-        {"negative sample count", [] (EngineCall& c) { c.numSamples = -1; }},
-        {"no channel array", [] (EngineCall& c) { c.channels = nullptr; }},
-        {"no channels", [] (EngineCall& c) { c.numChannels = 0; }},
-        {"three channels", [] (EngineCall& c) { c.numChannels = 3; }},
-        {"missing second channel", [] (EngineCall& c) { const_cast<float**> (c.channels)[1] = nullptr; }},
-        {"missing first channel", [] (EngineCall& c) { const_cast<float**> (c.channels)[0] = nullptr; }},
-        {"three sidechain channels", [] (EngineCall& c) { c.sidechainChannels = 3; }},
-        {"missing sidechain channel", [] (EngineCall& c) { const_cast<const float**> (c.sidechain)[1] = nullptr; }},
+    const Case cases[] {
+        { "negative sample count", [] (EngineCall& c) { c.numSamples = -1; } },
+        { "no channel array", [] (EngineCall& c) { c.channels = nullptr; } },
+        { "no channels", [] (EngineCall& c) { c.numChannels = 0; } },
+        { "three channels", [] (EngineCall& c) { c.numChannels = 3; } },
+        { "missing second channel", [] (EngineCall& c) { const_cast<float**> (c.channels)[1] = nullptr; } },
+        { "missing first channel", [] (EngineCall& c) { const_cast<float**> (c.channels)[0] = nullptr; } },
+        { "three sidechain channels", [] (EngineCall& c) { c.sidechainChannels = 3; } },
+        { "missing sidechain channel", [] (EngineCall& c) { const_cast<const float**> (c.sidechain)[1] = nullptr; } },
     };
 
     const int n = 64;
@@ -245,8 +263,8 @@ TEST_P (EngineContract, InvalidArgumentsAreRefusedAndTouchNothing)
         StereoSignal signal (n, sineAtMinus6);
         const StereoSignal original (n, sineAtMinus6);
         std::vector<float> sidechainLeft (n, 0.9f), sidechainRight (n, 0.9f);
-        float* channels[3]{signal.left.data(), signal.right.data(), signal.right.data()};
-        const float* sidechain[2]{sidechainLeft.data(), sidechainRight.data()};
+        float* channels[3] { signal.left.data(), signal.right.data(), signal.right.data() };
+        const float* sidechain[2] { sidechainLeft.data(), sidechainRight.data() };
 
         EngineCall call;
         call.channels = channels;
@@ -294,12 +312,12 @@ TEST_P (EngineContract, FullScaleInputStaysFinite)
     Parameters boosting = hardest;
     boosting.thresholdDb = 0.0f; // the most room for upward gain
 
-    const std::function<float (int, int)> shapes[]{
+    const std::function<float (int, int)> shapes[] {
         [] (int, int) { return 1.0f; },
         [] (int channel, int i) { return (i + channel) % 2 == 0 ? 1.0f : -1.0f; },
         [] (int channel, int i) { return i < 300 ? 0.0f : (channel == 0 ? 1.0f : -1.0f); },
     };
-    for (const auto& params : {hardest, boosting})
+    for (const auto& params : { hardest, boosting })
         for (const auto& shape : shapes)
         {
             auto engine = preparedEngine();
