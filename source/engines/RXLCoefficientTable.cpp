@@ -1,6 +1,6 @@
 #include "engines/RXLCoefficientTable.h"
 
-#include "engines/OnePole.h"
+#include "engines/EngineTiming.h"
 
 #include <algorithm>
 #include <cmath>

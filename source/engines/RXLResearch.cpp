@@ -3,7 +3,7 @@
 #include "engines/ControlSanitising.h"
 #include "engines/DetectorLevelDb.h"
 #include "engines/EngineCallChecks.h"
-#include "engines/OnePole.h"
+#include "engines/EngineTiming.h"
 #include "engines/Smoothstep.h"
 
 #include <algorithm>
@@ -20,12 +20,6 @@ float finiteSample (float sample) noexcept
     return std::isfinite (sample) ? sample : 0.0f;
 }
 
-// Ramp lengths round up here (the signature-B engines round down).
-std::uint64_t rampSamples (double seconds, double sampleRate) noexcept
-{
-    return std::max<std::uint64_t> (1, static_cast<std::uint64_t> (std::ceil (seconds * sampleRate)));
-}
-
 double decibels (double linear) noexcept
 {
     return 20.0 * std::log10 (std::max (1e-12, linear));
@@ -38,12 +32,12 @@ constexpr double directionChangeSnapDb = 0.0001;
 
 RXLResearch::RXLResearch() noexcept
 {
-    prepare (48000.0);
+    prepare (defaultEngineSampleRate);
 }
 
 void RXLResearch::prepare (double newSampleRate) noexcept
 {
-    sampleRate = std::isfinite (newSampleRate) && newSampleRate > 0.0 ? newSampleRate : 48000.0;
+    sampleRate = usableEngineSampleRate (newSampleRate);
     coefficients.fill (sampleRate);
     peakHoldCoeff = onePoleCoefficient (0.050, sampleRate);
     detector.prepare (sampleRate);
@@ -58,11 +52,11 @@ void RXLResearch::reset() noexcept
     std::fill (std::begin (peakHold), std::end (peakHold), 0.0);
     std::fill (std::begin (gainState), std::end (gainState), 0.0);
     std::fill (std::begin (holdCounter), std::end (holdCounter), std::uint64_t { 0 });
-    linkRamp.clear();
-    rangeRamp.clear();
-    wetRamp.clear();
-    dryRamp.clear();
-    makeupRamp.clear();
+    linkRamp = LinearRamp {};
+    rangeRamp = LinearRamp {};
+    wetRamp = LinearRamp {};
+    dryRamp = LinearRamp {};
+    makeupRamp = LinearRamp {};
 }
 
 float RXLResearch::targetActionDb (float levelDb, float peakDb, const Parameters& params) noexcept
@@ -106,12 +100,13 @@ RXLResearch::BlockTiming RXLResearch::timingFor (const Parameters& params) const
 
 void RXLResearch::retargetRamps (const Parameters& params) noexcept
 {
-    const auto length = rampSamples (0.005, sampleRate);
+    // Ramp lengths round up here, as in the signature-A engines.
+    const auto length = rampLengthSamples (controlRampSeconds, sampleRate);
     linkRamp.retarget (finiteOrLimited (params.stereoLink, 1.0f, 0.0f, 1.0f), length);
     rangeRamp.retarget (finiteOrLimited (params.rangeDb, 60.0f, 0.0f, 120.0f), length);
     wetRamp.retarget (finiteOrLimited (params.wetGain, 1.0f, 0.0f, 64.0f), length);
     dryRamp.retarget (finiteOrLimited (params.dryGain, 0.0f, 0.0f, 64.0f), length);
-    makeupRamp.retarget (finiteOrLimited (params.makeupDb, 0.0f, 0.0f, 12.0f), rampSamples (0.05, sampleRate));
+    makeupRamp.retarget (finiteOrLimited (params.makeupDb, 0.0f, 0.0f, 12.0f), rampLengthSamples (makeupRampSeconds, sampleRate));
 }
 
 double RXLResearch::smoothed (int channel, double target, const BlockTiming& timing) noexcept
@@ -165,8 +160,8 @@ bool RXLResearch::processWithMixFrames (float* const* channels, int numChannels,
         double level[2] {};
         for (int lane = 0; lane < 2; ++lane)
         {
-            level[lane] = detector.process (lane, s[lane]);
-            const double mainLevel = mainDetector.process (lane, x[lane]);
+            level[lane] = detector.level (lane, std::abs (s[lane]));
+            const double mainLevel = mainDetector.level (lane, std::abs (x[lane]));
             peakHold[lane] = std::max (peakHoldCoeff * peakHold[lane], std::max (static_cast<double> (std::abs (x[lane])), mainLevel));
         }
 

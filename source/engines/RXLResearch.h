@@ -1,9 +1,10 @@
 #pragma once
 
-#include "engines/CountedRamp.h"
 #include "engines/EngineParameters.h"
-#include "engines/LevelDetector.h"
+#include "engines/EngineTiming.h"
+#include "engines/LinearRamp.h"
 #include "engines/RXLCoefficientTable.h"
+#include "engines/SineCalibratedDetector.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -43,8 +44,6 @@ public:
     static float targetActionDb (float levelDb, float peakDb, const Parameters& params) noexcept;
 
 private:
-    using Ramp = CountedRamp<std::uint64_t>;
-
     struct BlockTiming
     {
         double attackCoeff;
@@ -57,16 +56,14 @@ private:
     double smoothed (int channel, double target, const BlockTiming& timing) noexcept;
 
     RXLCoefficientTable coefficients;
-    double sampleRate = 48000.0;
+    double sampleRate = defaultEngineSampleRate;
     double peakHoldCoeff = 0.0;
-    LevelDetector detector { detectorShape };
-    LevelDetector mainDetector { detectorShape };
+    SineCalibratedDetector detector;
+    SineCalibratedDetector mainDetector;
     double peakHold[2] {};
     double gainState[2] {};
     std::uint64_t holdCounter[2] {};
-    Ramp linkRamp, rangeRamp, wetRamp, dryRamp, makeupRamp;
-
-    static constexpr LevelDetectorShape detectorShape { 0.003, 0.025, 0.5, 0.5, 1.17157287525381 };
+    LinearRamp linkRamp, rangeRamp, wetRamp, dryRamp, makeupRamp;
 };
 
 } // namespace varncomp

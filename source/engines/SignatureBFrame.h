@@ -1,8 +1,9 @@
 #pragma once
 
-#include "engines/CountedRamp.h"
 #include "engines/EngineParameters.h"
-#include "engines/LevelDetector.h"
+#include "engines/EngineTiming.h"
+#include "engines/LinearRamp.h"
+#include "engines/PeakMeanSquareDetector.h"
 
 #include <cstdint>
 
@@ -32,8 +33,8 @@ SignatureBFrameControls sanitiseSignatureBFrame (const Parameters& params) noexc
 // the per-sample mix frame. The gain law supplies the detector shape, the
 // target gain, the release factor and the limit after smoothing.
 //
-// Sample counts are rounded down (ramps, hold) and kept in 32 bits, unlike the
-// signature-A engines. Audio thread only; prepare() and reset() must not run
+// Sample counts are rounded down (ramps, hold), unlike the signature-A
+// engines, and all five ramps take 5 ms, make-up included. Audio thread only; prepare() and reset() must not run
 // while process() does.
 template <typename Law>
 class SignatureBFrame
@@ -53,8 +54,6 @@ public:
                   const float* const* sidechain, int sidechainChannels, MixFrame* frames) noexcept;
 
 private:
-    using Ramp = CountedRamp<std::uint32_t>;
-
     struct BlockTiming
     {
         double attackCoeff;
@@ -69,13 +68,13 @@ private:
     void mergeChannels() noexcept;
     void linkGains (bool stereo, bool linkWasRunning, std::uint32_t rampLength) noexcept;
 
-    double sampleRate = 48000.0;
-    LevelDetector detector { Law::detectorShape };
+    double sampleRate = defaultEngineSampleRate;
+    PeakMeanSquareDetector<Law::detectorShape> detector;
     Law law;
     double gainState[2] {};
     double linkedGain[2] {};
     std::int32_t holdCounter[2] {};
-    Ramp linkRamp, rangeRamp, wetRamp, dryRamp, makeupRamp;
+    LinearRamp linkRamp, rangeRamp, wetRamp, dryRamp, makeupRamp;
 };
 
 } // namespace varncomp

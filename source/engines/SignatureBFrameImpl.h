@@ -5,7 +5,6 @@
 
 #include "engines/DetectorLevelDb.h"
 #include "engines/EngineCallChecks.h"
-#include "engines/OnePole.h"
 #include "engines/SignatureBFrame.h"
 
 #include <algorithm>
@@ -34,13 +33,13 @@ Count flooredCount (double samples) noexcept
 template <typename Law>
 SignatureBFrame<Law>::SignatureBFrame() noexcept
 {
-    prepare (48000.0);
+    prepare (defaultEngineSampleRate);
 }
 
 template <typename Law>
 void SignatureBFrame<Law>::prepare (double newSampleRate) noexcept
 {
-    sampleRate = std::isfinite (newSampleRate) && newSampleRate > 0.0 ? newSampleRate : 48000.0;
+    sampleRate = usableEngineSampleRate (newSampleRate);
     detector.prepare (sampleRate);
     law.prepare (sampleRate);
     reset();
@@ -54,11 +53,11 @@ void SignatureBFrame<Law>::reset() noexcept
     std::fill (std::begin (gainState), std::end (gainState), 0.0);
     std::fill (std::begin (linkedGain), std::end (linkedGain), 0.0);
     std::fill (std::begin (holdCounter), std::end (holdCounter), 0);
-    linkRamp.clear();
-    rangeRamp.clear();
-    wetRamp.clear();
-    dryRamp.clear();
-    makeupRamp.clear();
+    linkRamp = LinearRamp {};
+    rangeRamp = LinearRamp {};
+    wetRamp = LinearRamp {};
+    dryRamp = LinearRamp {};
+    makeupRamp = LinearRamp {};
 }
 
 template <typename Law>
@@ -67,7 +66,7 @@ typename SignatureBFrame<Law>::BlockTiming SignatureBFrame<Law>::timingFor (cons
     using signature_b_detail::flooredCount;
     return { onePoleCoefficient (controls.attackMs / 1000.0, sampleRate),
              flooredCount<std::int32_t> (sampleRate * controls.holdMs / 1000.0),
-             std::max<std::uint32_t> (1, flooredCount<std::uint32_t> (0.005 * sampleRate)) };
+             std::max<std::uint32_t> (1, flooredCount<std::uint32_t> (controlRampSeconds * sampleRate)) };
 }
 
 template <typename Law>
@@ -190,7 +189,7 @@ bool SignatureBFrame<Law>::process (float* const* channels, int numChannels, int
             s[1] = routing.detectorChannels == 2 ? finiteSample (sidechain[1][i]) : s[0];
         }
 
-        const double level[2] { detector.process (0, s[0]), detector.process (1, s[1]) };
+        const double level[2] { detector.level (0, std::abs (s[0])), detector.level (1, std::abs (s[1])) };
 
         const bool linkWasRunning = linkRamp.remaining > 0;
         const double link = linkRamp.advance();

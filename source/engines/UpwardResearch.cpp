@@ -1,7 +1,7 @@
 #include "engines/UpwardResearch.h"
 
 #include "engines/ControlSanitising.h"
-#include "engines/OnePole.h"
+#include "engines/EngineTiming.h"
 #include "engines/SignatureBFrameImpl.h"
 #include "engines/Smoothstep.h"
 
@@ -54,7 +54,7 @@ void UpwardLaw::followMain (double x0, double x1, double link, bool stereo) noex
 {
     const double x[2] { x0, x1 };
     for (int lane = 0; lane < 2; ++lane)
-        peakHold[lane] = std::max (peakHoldCoeff * peakHold[lane], mainDetector.process (lane, x[lane]));
+        peakHold[lane] = std::max (peakHoldCoeff * peakHold[lane], mainDetector.level (lane, std::abs (x[lane])));
 
     linkedHold[0] = peakHold[0];
     if (stereo)

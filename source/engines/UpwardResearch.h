@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engines/EngineParameters.h"
-#include "engines/LevelDetector.h"
 #include "engines/SignatureBFrame.h"
+#include "engines/SineCalibratedDetector.h"
 
 namespace varncomp
 {
@@ -22,7 +22,7 @@ public:
     };
 
     static constexpr bool reportsReduction = false;
-    static constexpr LevelDetectorShape detectorShape { 0.003, 0.025, 0.5, 0.5, 1.17157287525381 };
+    static constexpr DetectorShape detectorShape = sineCalibratedShape;
 
     static Controls controlsFor (const Parameters& params) noexcept;
     static float targetGainDb (float levelDb, const Controls& controls) noexcept;
@@ -39,7 +39,7 @@ public:
     double limit (int channel, double gainDb, double rangeDb, const Controls& controls) const noexcept;
 
 private:
-    LevelDetector mainDetector { detectorShape };
+    SineCalibratedDetector mainDetector;
     double peakHoldCoeff = 0.0;
     double peakHold[2] {};
     double linkedHold[2] {};

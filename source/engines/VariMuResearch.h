@@ -3,6 +3,7 @@
 #include "engines/DownwardLaw.h"
 #include "engines/EngineParameters.h"
 #include "engines/SignatureBFrame.h"
+#include "engines/SineCalibratedDetector.h"
 
 namespace varncomp
 {
@@ -20,7 +21,7 @@ struct VariMuLaw : DownwardLaw
         double rangeDb;  // 0 .. 120
     };
 
-    static constexpr LevelDetectorShape detectorShape { 0.003, 0.025, 0.5, 0.5, 1.17157287525381 };
+    static constexpr DetectorShape detectorShape = sineCalibratedShape;
 
     static Controls controlsFor (const Parameters& params) noexcept;
     static float targetGainDb (float levelDb, const Controls& controls) noexcept;

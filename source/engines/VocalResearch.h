@@ -21,7 +21,7 @@ struct VocalLaw : DownwardLaw
         float slopeScale;     // min (1, slope / 0.75)
     };
 
-    static constexpr LevelDetectorShape detectorShape { 0.002, 0.030, 0.7, 0.3, 0.9357783286231675 };
+    static constexpr DetectorShape detectorShape { 0.002, 0.030, 0.7, 0.3, 0.9357783286231675 };
 
     static Controls controlsFor (const Parameters& params) noexcept;
     static float targetGainDb (float levelDb, const Controls& controls) noexcept;
