@@ -4,6 +4,7 @@
 #include "engines/DetectorLevelDb.h"
 #include "engines/EngineCallChecks.h"
 #include "engines/EngineTiming.h"
+#include "engines/LaneSamples.h"
 #include "engines/Smoothstep.h"
 
 #include <algorithm>
@@ -15,11 +16,6 @@ namespace varncomp
 {
 namespace
 {
-float finiteSample (float sample) noexcept
-{
-    return std::isfinite (sample) ? sample : 0.0f;
-}
-
 double decibels (double linear) noexcept
 {
     return 20.0 * std::log10 (std::max (1e-12, linear));
@@ -137,25 +133,20 @@ bool RXLResearch::processWithMixFrames (float* const* channels, int numChannels,
                                         std::size_t frameCapacity, int sidechainChannels) noexcept
 {
     const auto routing = checkSignatureA (channels, numChannels, numSamples, sidechain, frames, frameCapacity, sidechainChannels);
-    if (!routing.accepted)
+    if (! routing.accepted)
         return false;
 
     const bool stereo = numChannels == 2;
-    const bool monoMainStereoDetector = !stereo && routing.detectorChannels == 2;
+    const bool monoMainStereoDetector = ! stereo && routing.detectorChannels == 2;
     const double threshold = finiteOr (params.thresholdDb, -18.0f);
     const auto timing = timingFor (params);
     retargetRamps (params);
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const float x0 = finiteSample (channels[0][i]);
-        const float x[2] { x0, stereo ? finiteSample (channels[1][i]) : x0 };
-        float s[2] { x[0], x[1] };
-        if (routing.useSidechain)
-        {
-            s[0] = finiteSample (sidechain[0][i]);
-            s[1] = routing.detectorChannels == 2 ? finiteSample (sidechain[1][i]) : s[0];
-        }
+        const auto lanes = readLanes (channels, stereo, sidechain, routing, i);
+        const auto& x = lanes.main;
+        const auto& s = lanes.detector;
 
         double level[2] {};
         for (int lane = 0; lane < 2; ++lane)
@@ -190,16 +181,7 @@ bool RXLResearch::processWithMixFrames (float* const* channels, int numChannels,
             gainReductionOut[i] = std::max (0.0f, -static_cast<float> (action));
 
         if (frames != nullptr)
-        {
-            auto& frame = frames[i];
-            frame.input[0] = x[0];
-            frame.input[1] = x[1];
-            frame.gainDb[0] = gainState[0];
-            frame.gainDb[1] = stereo ? gainState[1] : 0.0;
-            frame.wetGain = wet;
-            frame.dryGain = dry;
-            frame.makeupDb = makeup;
-        }
+            frames[i] = { { x[0], x[1] }, { gainState[0], stereo ? gainState[1] : 0.0 }, wet, dry, makeup };
 
         for (int c = 0; c < numChannels; ++c)
         {

@@ -2,7 +2,7 @@
 
 #include "engines/ControlSanitising.h"
 #include "engines/EngineTiming.h"
-#include "engines/SignatureBFrameImpl.h"
+#include "engines/SignatureBEngineImpl.h"
 #include "engines/Smoothstep.h"
 
 #include <algorithm>
@@ -12,7 +12,7 @@
 namespace varncomp
 {
 
-template class SignatureBFrame<UpwardLaw>;
+template class SignatureBEngine<UpwardLaw>;
 
 UpwardLaw::Controls UpwardLaw::controlsFor (const Parameters& params) noexcept
 {

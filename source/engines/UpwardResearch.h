@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engines/EngineParameters.h"
-#include "engines/SignatureBFrame.h"
+#include "engines/SignatureBEngine.h"
 #include "engines/SineCalibratedDetector.h"
 
 namespace varncomp
@@ -45,33 +45,17 @@ private:
     double linkedHold[2] {};
 };
 
-extern template class SignatureBFrame<UpwardLaw>;
+extern template class SignatureBEngine<UpwardLaw>;
 
 // Engine 9, style "Upward". Processes in place with call signature B; its gain
 // changes are boosts (positive dB) and it reports no reduction. Audio thread
 // only, prepare() and reset() never during a call.
-class UpwardResearch
+class UpwardResearch : public SignatureBEngine<UpwardLaw>
 {
 public:
-    using MixFrame = varncomp::MixFrame;
-
-    void prepare (double sampleRate) noexcept { frame.prepare (sampleRate); }
-    void reset() noexcept { frame.reset(); }
-
-    template <bool withResearch>
-    requires (!withResearch) bool processImpl (float* const* channels, int numChannels, int numSamples, const Parameters& params,
-                                               float* gainReductionOut, const float* const* sidechain, int sidechainChannels,
-                                               MixFrame* frames) noexcept
-    {
-        return frame.process (channels, numChannels, numSamples, params, gainReductionOut, sidechain, sidechainChannels, frames);
-    }
-
     // The boost curve at a steady level (dBFS): dB, >= 0, without the engine's
     // headroom limit. Pure; any thread.
     static float targetBoostDb (float levelDb, const Parameters& params) noexcept;
-
-private:
-    SignatureBFrame<UpwardLaw> frame;
 };
 
 } // namespace varncomp

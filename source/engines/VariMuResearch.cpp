@@ -1,7 +1,7 @@
 #include "engines/VariMuResearch.h"
 
 #include "engines/ControlSanitising.h"
-#include "engines/SignatureBFrameImpl.h"
+#include "engines/SignatureBEngineImpl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 namespace varncomp
 {
 
-template class SignatureBFrame<VariMuLaw>;
+template class SignatureBEngine<VariMuLaw>;
 
 VariMuLaw::Controls VariMuLaw::controlsFor (const Parameters& params) noexcept
 {

@@ -2,7 +2,7 @@
 
 #include "engines/DownwardLaw.h"
 #include "engines/EngineParameters.h"
-#include "engines/SignatureBFrame.h"
+#include "engines/SignatureBEngine.h"
 #include "engines/SineCalibratedDetector.h"
 
 namespace varncomp
@@ -28,32 +28,16 @@ struct VariMuLaw : DownwardLaw
     static double releaseFactor (double gainDb) noexcept;
 };
 
-extern template class SignatureBFrame<VariMuLaw>;
+extern template class SignatureBEngine<VariMuLaw>;
 
 // Engine 8, style "Vari-Mu". Processes in place with call signature B; audio
 // thread only, prepare() and reset() never during a call.
-class VariMuResearch
+class VariMuResearch : public SignatureBEngine<VariMuLaw>
 {
 public:
-    using MixFrame = varncomp::MixFrame;
-
-    void prepare (double sampleRate) noexcept { frame.prepare (sampleRate); }
-    void reset() noexcept { frame.reset(); }
-
-    template <bool withResearch>
-    requires (!withResearch) bool processImpl (float* const* channels, int numChannels, int numSamples, const Parameters& params,
-                                               float* gainReductionOut, const float* const* sidechain, int sidechainChannels,
-                                               MixFrame* frames) noexcept
-    {
-        return frame.process (channels, numChannels, numSamples, params, gainReductionOut, sidechain, sidechainChannels, frames);
-    }
-
     // The engine's static law at a steady detector level (dBFS): dB, <= 0.
     // Pure; any thread.
     static float targetGainDb (float levelDb, const Parameters& params) noexcept;
-
-private:
-    SignatureBFrame<VariMuLaw> frame;
 };
 
 } // namespace varncomp

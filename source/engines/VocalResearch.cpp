@@ -1,7 +1,7 @@
 #include "engines/VocalResearch.h"
 
 #include "engines/ControlSanitising.h"
-#include "engines/SignatureBFrameImpl.h"
+#include "engines/SignatureBEngineImpl.h"
 #include "engines/Smoothstep.h"
 
 #include <algorithm>
@@ -10,7 +10,7 @@
 namespace varncomp
 {
 
-template class SignatureBFrame<VocalLaw>;
+template class SignatureBEngine<VocalLaw>;
 
 VocalLaw::Controls VocalLaw::controlsFor (const Parameters& params) noexcept
 {
@@ -36,7 +36,7 @@ float VocalLaw::targetGainDb (float levelDb, const Controls& controls) noexcept
         softened = std::log (1.0f + std::exp (z)) / controls.sharpness;
 
     const float reduction = softened * controls.slopeScale;
-    if (!(reduction > 0.0f))
+    if (! (reduction > 0.0f))
         return 0.0f;
     return -std::min (controls.rangeDb, reduction);
 }

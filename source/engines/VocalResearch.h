@@ -2,7 +2,7 @@
 
 #include "engines/DownwardLaw.h"
 #include "engines/EngineParameters.h"
-#include "engines/SignatureBFrame.h"
+#include "engines/SignatureBEngine.h"
 
 namespace varncomp
 {
@@ -28,32 +28,16 @@ struct VocalLaw : DownwardLaw
     static double releaseFactor (double gainDb) noexcept;
 };
 
-extern template class SignatureBFrame<VocalLaw>;
+extern template class SignatureBEngine<VocalLaw>;
 
 // Engine 7, style "Vocal". Processes in place with call signature B; audio
 // thread only, prepare() and reset() never during a call.
-class VocalResearch
+class VocalResearch : public SignatureBEngine<VocalLaw>
 {
 public:
-    using MixFrame = varncomp::MixFrame;
-
-    void prepare (double sampleRate) noexcept { frame.prepare (sampleRate); }
-    void reset() noexcept { frame.reset(); }
-
-    template <bool withResearch>
-    requires (!withResearch) bool processImpl (float* const* channels, int numChannels, int numSamples, const Parameters& params,
-                                               float* gainReductionOut, const float* const* sidechain, int sidechainChannels,
-                                               MixFrame* frames) noexcept
-    {
-        return frame.process (channels, numChannels, numSamples, params, gainReductionOut, sidechain, sidechainChannels, frames);
-    }
-
     // The engine's static law at a steady detector level (dBFS): dB, <= 0.
     // Pure; any thread.
     static float targetGainDb (float levelDb, const Parameters& params) noexcept;
-
-private:
-    SignatureBFrame<VocalLaw> frame;
 };
 
 } // namespace varncomp

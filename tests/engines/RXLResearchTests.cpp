@@ -25,14 +25,7 @@ auto rxl (RXLResearch& engine, const Parameters& params, float* actionOut = null
 
 Parameters rxlDefaults (float slope = 0.5f, float kneeDb = 0.0f, float rangeDb = 60.0f)
 {
-    Parameters p;
-    p.thresholdDb = -18.0f;
-    p.slope = slope;
-    p.kneeDb = kneeDb;
-    p.rangeDb = rangeDb;
-    p.attackMs = 1.0f;
-    p.releaseMs = 5.0f;
-    return p;
+    return lawControls (slope, kneeDb, rangeDb, 1.0f, 5.0f);
 }
 
 TEST (RXLCoefficientTable, CoversFiveMicrosecondsToTenSecondsInSeconds)
@@ -115,16 +108,9 @@ TEST (RXLResearch, TargetActionCurve)
 
 TEST (RXLResearch, SteadyActionCutsAboveAndBoostsBelow)
 {
-    struct Case
-    {
-        const char* name;
-        double levelDb;
-        Parameters params;
-        double expectedActionDb;
-    };
     // With a DC input and no sidechain the held main peak reads the detector
     // level, so a boost can reach at most threshold - level.
-    const Case cases[] {
+    const SteadyLevelCase cases[] {
         { "12 dB over", -6.0, rxlDefaults(), -6.0 },
         { "22 dB under", -40.0, rxlDefaults(), 11.0 },
         // slope 1 asks for 12 dB, exactly the headroom
@@ -152,9 +138,9 @@ TEST (RXLResearch, SteadyActionCutsAboveAndBoostsBelow)
             { 1, { balancedDetectorAmplitude (c.levelDb) } }, 48000);
         ASSERT_FALSE (run.frames.empty());
         // 1e-4 dB: the level reaches the curve in single precision.
-        EXPECT_NEAR (run.frames.back().gainDb[0], c.expectedActionDb, 1e-4);
-        EXPECT_NEAR (action.back(), c.expectedActionDb, 1e-4);
-        EXPECT_NEAR (run.reduction.back(), std::max (0.0, -c.expectedActionDb), 1e-4);
+        EXPECT_NEAR (run.frames.back().gainDb[0], c.expectedGainDb, 1e-4);
+        EXPECT_NEAR (action.back(), c.expectedGainDb, 1e-4);
+        EXPECT_NEAR (run.reduction.back(), std::max (0.0, -c.expectedGainDb), 1e-4);
     }
 }
 
@@ -290,7 +276,7 @@ TEST (RXLResearch, ArgumentChecksOfSignatureA)
         EXPECT_EQ (engine.processWithMixFrames (channels, c.numChannels, c.numSamples, rxlDefaults(), nullptr, nullptr,
                                                 c.withSidechain ? sidechain : nullptr, frames, c.frameCapacity, c.sidechainChannels),
                    c.accepted);
-        if (!c.accepted)
+        if (! c.accepted)
         {
             EXPECT_EQ (left[0], 0.5f);
             EXPECT_EQ (frames[0].wetGain, 0.0);

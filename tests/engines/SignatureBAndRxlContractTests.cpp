@@ -143,7 +143,7 @@ struct StereoSignal
             call.reduction = reduction.data() + start;
             call.frames = frames.data() + start;
             call.frameCapacity = static_cast<size_t> (count);
-            if (!engine.process (call))
+            if (! engine.process (call))
                 return false;
         }
         return true;

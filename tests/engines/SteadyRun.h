@@ -68,7 +68,7 @@ SteadyRun runSteady (Call&& call, const SteadyInput& input, int numSamples)
 
         const bool done = call (channels, input.mainChannels, count, input.sidechainChannels > 0 ? sidechain : nullptr,
                                 input.sidechainChannels, run.frames.data() + offset, run.reduction.data() + offset);
-        if (!done)
+        if (! done)
             return {};
 
         for (int c = 0; c < input.mainChannels; ++c)
@@ -86,6 +86,29 @@ auto signatureB (Engine& engine, const Parameters& params)
         return engine.template processImpl<false> (channels, numChannels, numSamples, params, reduction, sidechain, sidechainChannels,
                                                    frames);
     };
+}
+
+// A steady detector level and the gain change (dB) an engine should settle at.
+struct SteadyLevelCase
+{
+    const char* name;
+    double levelDb;
+    Parameters params;
+    double expectedGainDb;
+};
+
+// Threshold -18 dB with the given law and timing controls, the rest at
+// their defaults.
+inline Parameters lawControls (float slope, float kneeDb, float rangeDb, float attackMs, float releaseMs)
+{
+    Parameters p;
+    p.thresholdDb = -18.0f;
+    p.slope = slope;
+    p.kneeDb = kneeDb;
+    p.rangeDb = rangeDb;
+    p.attackMs = attackMs;
+    p.releaseMs = releaseMs;
+    return p;
 }
 
 // DC amplitude whose detector level is levelDb for a detector with the given

@@ -12,14 +12,7 @@ constexpr double rate = 48000.0;
 
 Parameters upwardDefaults (float slope = 0.5f, float kneeDb = 6.0f, float rangeDb = 60.0f)
 {
-    Parameters p;
-    p.thresholdDb = -18.0f;
-    p.slope = slope;
-    p.kneeDb = kneeDb;
-    p.rangeDb = rangeDb;
-    p.attackMs = 10.0f;
-    p.releaseMs = 5.0f;
-    return p;
+    return lawControls (slope, kneeDb, rangeDb, 10.0f, 5.0f);
 }
 
 struct SteadyCase

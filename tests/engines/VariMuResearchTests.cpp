@@ -10,39 +10,16 @@ using namespace varncomp::test;
 
 constexpr double rate = 48000.0;
 
-Parameters variMuDefaults()
+Parameters variMuDefaults (float slope = 0.75f, float kneeDb = 6.0f, float rangeDb = 60.0f)
 {
-    Parameters p;
-    p.thresholdDb = -18.0f;
-    p.slope = 0.75f;
-    p.kneeDb = 6.0f;
-    p.rangeDb = 60.0f;
-    p.attackMs = 1.0f;
-    p.releaseMs = 100.0f;
-    return p;
-}
-
-struct SteadyCase
-{
-    const char* name;
-    double levelDb;
-    Parameters params;
-    double expectedGainDb;
-};
-
-Parameters with (Parameters p, float slope, float kneeDb, float rangeDb)
-{
-    p.slope = slope;
-    p.kneeDb = kneeDb;
-    p.rangeDb = rangeDb;
-    return p;
+    return lawControls (slope, kneeDb, rangeDb, 1.0f, 100.0f);
 }
 
 TEST (VariMuResearch, SteadyGainFollowsTheGrowingRatioLaw)
 {
     // reduction = s x over^2 / (k + over), k = knee / 6 x 6.6667, limited by the range.
     const auto base = variMuDefaults();
-    const SteadyCase cases[] {
+    const SteadyLevelCase cases[] {
         { "30 dB under the threshold", -30.0, base, 0.0 },
         // over 6: 0.75 x 36 / (6.6667 + 6) = 2.131579
         { "6 dB over", -12.0, base, -2.131579 },
@@ -51,10 +28,10 @@ TEST (VariMuResearch, SteadyGainFollowsTheGrowingRatioLaw)
         // over 18: 0.75 x 324 / 24.6667 = 9.851351
         { "18 dB over", 0.0, base, -9.851351 },
         // knee 0: k = 0, so reduction = s x over = 0.75 x 12
-        { "hard knee, 12 dB over", -6.0, with (base, 0.75f, 0.0f, 60.0f), -9.0 },
+        { "hard knee, 12 dB over", -6.0, variMuDefaults (0.75f, 0.0f), -9.0 },
         // knee 72: k = 80; slope 1: 324 / 98 = 3.306122
-        { "widest knee, limiting slope", 0.0, with (base, 1.0f, 72.0f, 60.0f), -3.306122 },
-        { "range 5 caps 9.85 dB", 0.0, with (base, 0.75f, 6.0f, 5.0f), -5.0 },
+        { "widest knee, limiting slope", 0.0, variMuDefaults (1.0f, 72.0f), -3.306122 },
+        { "range 5 caps 9.85 dB", 0.0, variMuDefaults (0.75f, 6.0f, 5.0f), -5.0 },
     };
 
     for (const auto& c : cases)

@@ -18,23 +18,8 @@ float vocalAmplitude (double levelDb)
 
 Parameters vocalDefaults (float slope = 0.75f, float kneeDb = 6.0f, float rangeDb = 60.0f)
 {
-    Parameters p;
-    p.thresholdDb = -18.0f;
-    p.slope = slope;
-    p.kneeDb = kneeDb;
-    p.rangeDb = rangeDb;
-    p.attackMs = 1.0f;
-    p.releaseMs = 100.0f;
-    return p;
+    return lawControls (slope, kneeDb, rangeDb, 1.0f, 100.0f);
 }
-
-struct SteadyCase
-{
-    const char* name;
-    double levelDb;
-    Parameters params;
-    double expectedGainDb;
-};
 
 // Softplus law: offset = -0.9 (slope < 0.75) or -20 (slope - 0.75) - 0.9;
 // over = level - threshold - offset; k = 0.12 / q, q = max (0.02, knee / 6) below
@@ -42,7 +27,7 @@ struct SteadyCase
 // k over > 30); reduction = y x min (1, slope / 0.75), limited by the range.
 TEST (VocalResearch, SteadyGainFollowsTheSoftplusLaw)
 {
-    const SteadyCase cases[] {
+    const SteadyLevelCase cases[] {
         // over 12.9, k 0.12: ln (1 + e^1.548) / 0.12 = 14.506891
         { "12 dB over", -6.0, vocalDefaults(), -14.506891 },
         // over 0 at the centre: ln 2 / 0.12 = 5.776227

@@ -13,18 +13,13 @@ using namespace varncomp::test;
 
 Parameters fastVariMu()
 {
-    Parameters p;
-    p.thresholdDb = -18.0f;
-    p.slope = 0.75f;
-    p.kneeDb = 6.0f;
-    p.attackMs = 1.0f;
-    return p;
+    return lawControls (0.75f, 6.0f, 60.0f, 1.0f, 100.0f);
 }
 
 // Vari-Mu at 12 dB over with slope 0.75 and knee 6: 0.75 x 144 / 18.6667.
 constexpr double reductionAt12DbOver = -5.785714285714286;
 
-TEST (SignatureBFrame, FirstCallAfterPrepareOrResetStartsAtTheTargets)
+TEST (SignatureBEngine, FirstCallAfterPrepareOrResetStartsAtTheTargets)
 {
     VariMuResearch engine;
     engine.prepare (48000.0);
@@ -45,7 +40,7 @@ TEST (SignatureBFrame, FirstCallAfterPrepareOrResetStartsAtTheTargets)
     EXPECT_EQ (run.frames[0].wetGain, 2.0);
 }
 
-TEST (SignatureBFrame, RampsAreFiveMillisecondsRoundedDownMakeupIncluded)
+TEST (SignatureBEngine, RampsAreFiveMillisecondsRoundedDownMakeupIncluded)
 {
     struct Case
     {
@@ -77,7 +72,7 @@ TEST (SignatureBFrame, RampsAreFiveMillisecondsRoundedDownMakeupIncluded)
     }
 }
 
-TEST (SignatureBFrame, ControlsAreLimitedByTheFramesOwnRules)
+TEST (SignatureBEngine, ControlsAreLimitedByTheFramesOwnRules)
 {
     VariMuResearch engine;
     engine.prepare (48000.0);
@@ -98,7 +93,7 @@ TEST (SignatureBFrame, ControlsAreLimitedByTheFramesOwnRules)
     EXPECT_EQ (run.frames.back().makeupDb, 12.0);
 }
 
-TEST (SignatureBFrame, OutputIsWetGainTimesGainChangePlusDry)
+TEST (SignatureBEngine, OutputIsWetGainTimesGainChangePlusDry)
 {
     VariMuResearch engine;
     engine.prepare (48000.0);
@@ -115,7 +110,7 @@ TEST (SignatureBFrame, OutputIsWetGainTimesGainChangePlusDry)
     EXPECT_EQ (run.frames.back().input[0], a);
 }
 
-TEST (SignatureBFrame, DetectorRouting)
+TEST (SignatureBEngine, DetectorRouting)
 {
     const float loud = balancedDetectorAmplitude (-6.0);
     const float quiet = balancedDetectorAmplitude (-30.0);
@@ -162,7 +157,7 @@ TEST (SignatureBFrame, DetectorRouting)
     }
 }
 
-TEST (SignatureBFrame, ReachingFullLinkRestartsTheLinkAndFadesTheGainsTogether)
+TEST (SignatureBEngine, ReachingFullLinkRestartsTheLinkAndFadesTheGainsTogether)
 {
     // Left loud, right silent, linked at 50 %: the right channel is reduced
     // less than the left. At full link the link value drops to 0 and climbs
@@ -200,7 +195,7 @@ TEST (SignatureBFrame, ReachingFullLinkRestartsTheLinkAndFadesTheGainsTogether)
     }
 }
 
-TEST (SignatureBFrame, ZeroSamplesDoNothingAndAreAccepted)
+TEST (SignatureBEngine, ZeroSamplesDoNothingAndAreAccepted)
 {
     VariMuResearch engine;
     engine.prepare (48000.0);

@@ -1,11 +1,12 @@
 #pragma once
 
-// Member definitions of SignatureBFrame; included only by the .cpp files that
+// Member definitions of SignatureBEngine; included only by the .cpp files that
 // instantiate the frame for one gain law.
 
 #include "engines/DetectorLevelDb.h"
 #include "engines/EngineCallChecks.h"
-#include "engines/SignatureBFrame.h"
+#include "engines/LaneSamples.h"
+#include "engines/SignatureBEngine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,11 +17,6 @@ namespace varncomp
 {
 namespace signature_b_detail
 {
-inline float finiteSample (float sample) noexcept
-{
-    return std::isfinite (sample) ? sample : 0.0f;
-}
-
 // Sample counts are rounded down and must stay inside their 32-bit counters
 // even for absurd rates.
 template <typename Count>
@@ -31,13 +27,13 @@ Count flooredCount (double samples) noexcept
 } // namespace signature_b_detail
 
 template <typename Law>
-SignatureBFrame<Law>::SignatureBFrame() noexcept
+SignatureBEngine<Law>::SignatureBEngine() noexcept
 {
     prepare (defaultEngineSampleRate);
 }
 
 template <typename Law>
-void SignatureBFrame<Law>::prepare (double newSampleRate) noexcept
+void SignatureBEngine<Law>::prepare (double newSampleRate) noexcept
 {
     sampleRate = usableEngineSampleRate (newSampleRate);
     detector.prepare (sampleRate);
@@ -46,7 +42,7 @@ void SignatureBFrame<Law>::prepare (double newSampleRate) noexcept
 }
 
 template <typename Law>
-void SignatureBFrame<Law>::reset() noexcept
+void SignatureBEngine<Law>::reset() noexcept
 {
     detector.clear();
     law.clear();
@@ -61,7 +57,7 @@ void SignatureBFrame<Law>::reset() noexcept
 }
 
 template <typename Law>
-typename SignatureBFrame<Law>::BlockTiming SignatureBFrame<Law>::timingFor (const SignatureBFrameControls& controls) const noexcept
+typename SignatureBEngine<Law>::BlockTiming SignatureBEngine<Law>::timingFor (const SignatureBControls& controls) const noexcept
 {
     using signature_b_detail::flooredCount;
     return { onePoleCoefficient (controls.attackMs / 1000.0, sampleRate),
@@ -70,7 +66,7 @@ typename SignatureBFrame<Law>::BlockTiming SignatureBFrame<Law>::timingFor (cons
 }
 
 template <typename Law>
-void SignatureBFrame<Law>::retargetRamps (const SignatureBFrameControls& controls, bool stereo, std::uint32_t rampLength) noexcept
+void SignatureBEngine<Law>::retargetRamps (const SignatureBControls& controls, bool stereo, std::uint32_t rampLength) noexcept
 {
     const bool linkWasInitialised = linkRamp.initialised;
     const double previousLinkTarget = linkRamp.target;
@@ -81,10 +77,10 @@ void SignatureBFrame<Law>::retargetRamps (const SignatureBFrameControls& control
     dryRamp.retarget (controls.dryGain, rampLength);
     makeupRamp.retarget (controls.makeupDb, rampLength);
 
-    if (!stereo || controls.linkAmount < 1.0)
+    if (! stereo || controls.linkAmount < 1.0)
         return;
 
-    if (!linkWasInitialised)
+    if (! linkWasInitialised)
     {
         // The first call after prepare or reset links fully at once.
         mergeChannels();
@@ -101,14 +97,14 @@ void SignatureBFrame<Law>::retargetRamps (const SignatureBFrameControls& control
 }
 
 template <typename Law>
-double SignatureBFrame<Law>::releaseCoefficient (double releaseMs, double gainDb) const noexcept
+double SignatureBEngine<Law>::releaseCoefficient (double releaseMs, double gainDb) const noexcept
 {
     const double scaledMs = std::clamp (releaseMs * Law::releaseFactor (gainDb), 5.0, 10000.0);
     return onePoleCoefficient (scaledMs / 1000.0, sampleRate);
 }
 
 template <typename Law>
-double SignatureBFrame<Law>::smoothed (int channel, double target, const BlockTiming& timing, double releaseMs) noexcept
+double SignatureBEngine<Law>::smoothed (int channel, double target, const BlockTiming& timing, double releaseMs) noexcept
 {
     const double state = gainState[channel];
     auto& hold = holdCounter[channel];
@@ -132,16 +128,16 @@ double SignatureBFrame<Law>::smoothed (int channel, double target, const BlockTi
 }
 
 template <typename Law>
-void SignatureBFrame<Law>::mergeChannels() noexcept
+void SignatureBEngine<Law>::mergeChannels() noexcept
 {
     gainState[0] = gainState[1] = std::min (gainState[0], gainState[1]);
     holdCounter[0] = holdCounter[1] = std::max (holdCounter[0], holdCounter[1]);
 }
 
 template <typename Law>
-void SignatureBFrame<Law>::linkGains (bool stereo, bool linkWasRunning, std::uint32_t rampLength) noexcept
+void SignatureBEngine<Law>::linkGains (bool stereo, bool linkWasRunning, std::uint32_t rampLength) noexcept
 {
-    if (!stereo || linkRamp.target < 1.0)
+    if (! stereo || linkRamp.target < 1.0)
     {
         linkedGain[0] = gainState[0];
         if (stereo)
@@ -159,35 +155,28 @@ void SignatureBFrame<Law>::linkGains (bool stereo, bool linkWasRunning, std::uin
 }
 
 template <typename Law>
-bool SignatureBFrame<Law>::process (float* const* channels, int numChannels, int numSamples, const Parameters& params,
-                                    float* gainReductionOut, const float* const* sidechain, int sidechainChannels,
-                                    MixFrame* frames) noexcept
+bool SignatureBEngine<Law>::process (float* const* channels, int numChannels, int numSamples, const Parameters& params,
+                                     float* gainReductionOut, const float* const* sidechain, int sidechainChannels,
+                                     MixFrame* frames) noexcept
 {
-    using signature_b_detail::finiteSample;
-
     const auto routing = checkSignatureB (channels, numChannels, numSamples, sidechain, sidechainChannels);
-    if (!routing.accepted)
+    if (! routing.accepted)
         return false;
     if (routing.nothingToDo)
         return true;
 
     const bool stereo = numChannels == 2;
-    const bool monoMainStereoDetector = !stereo && routing.detectorChannels == 2;
-    const auto controls = sanitiseSignatureBFrame (params);
+    const bool monoMainStereoDetector = ! stereo && routing.detectorChannels == 2;
+    const auto controls = sanitiseSignatureB (params);
     const auto lawControls = Law::controlsFor (params);
     const auto timing = timingFor (controls);
     retargetRamps (controls, stereo, timing.rampLength);
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const float x0 = finiteSample (channels[0][i]);
-        const float x[2] { x0, stereo ? finiteSample (channels[1][i]) : x0 };
-        float s[2] { x[0], x[1] };
-        if (routing.useSidechain)
-        {
-            s[0] = finiteSample (sidechain[0][i]);
-            s[1] = routing.detectorChannels == 2 ? finiteSample (sidechain[1][i]) : s[0];
-        }
+        const auto lanes = readLanes (channels, stereo, sidechain, routing, i);
+        const auto& x = lanes.main;
+        const auto& s = lanes.detector;
 
         const double level[2] { detector.level (0, std::abs (s[0])), detector.level (1, std::abs (s[1])) };
 
@@ -221,16 +210,7 @@ bool SignatureBFrame<Law>::process (float* const* channels, int numChannels, int
         }
 
         if (frames != nullptr)
-        {
-            auto& frame = frames[i];
-            frame.input[0] = x[0];
-            frame.input[1] = x[1];
-            frame.gainDb[0] = linkedGain[0];
-            frame.gainDb[1] = stereo ? linkedGain[1] : 0.0;
-            frame.wetGain = wet;
-            frame.dryGain = dry;
-            frame.makeupDb = makeup;
-        }
+            frames[i] = { { x[0], x[1] }, { linkedGain[0], stereo ? linkedGain[1] : 0.0 }, wet, dry, makeup };
 
         for (int c = 0; c < numChannels; ++c)
             channels[c][i] = static_cast<float> (x[c] * (std::pow (10.0, (linkedGain[c] + makeup) / 20.0) * wet + dry));

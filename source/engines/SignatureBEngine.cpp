@@ -1,11 +1,11 @@
-#include "engines/SignatureBFrame.h"
+#include "engines/SignatureBEngine.h"
 
 #include "engines/ControlSanitising.h"
 
 namespace varncomp
 {
 
-SignatureBFrameControls sanitiseSignatureBFrame (const Parameters& params) noexcept
+SignatureBControls sanitiseSignatureB (const Parameters& params) noexcept
 {
     return { finiteOrLimited (params.attackMs, 10.0f, 0.005f, 250.0f), finiteOr (params.releaseMs, 100.0f),
              finiteOrLimited (params.holdMs, 0.0f, 0.0f, 500.0f),      finiteOrLimited (params.stereoLink, 1.0f, 0.0f, 1.0f),
