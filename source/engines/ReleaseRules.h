@@ -12,6 +12,14 @@ namespace varncomp
 // the channel's gain state as the previous sample left it; rules that keep a
 // reduction memory update it at the start of every gain step.
 
+// A release time the engine has scaled itself never runs faster than 5 ms nor
+// slower than 10 s.
+inline double scaledReleaseCoefficient (double releaseMs, double sampleRate) noexcept
+{
+    const double timeMs = std::max (5.0, std::min (10000.0, releaseMs));
+    return onePoleCoefficient (timeMs * 0.001, sampleRate);
+}
+
 // Shared no-op hooks of the rules that remember nothing between samples.
 struct MemorylessRelease
 {

@@ -18,22 +18,14 @@
 
 namespace
 {
+using varntest::operator<<;
 using varncomp::CleanCompressor;
 using varncomp::Parameters;
 using varntest::constantSignal;
+using varntest::controls;
 using Bench = varntest::SignatureABench<CleanCompressor>;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-
-Parameters controls (float thresholdDb, float slope, float kneeDb)
-{
-    Parameters params;
-    params.thresholdDb = thresholdDb;
-    params.slope = slope;
-    params.kneeDb = kneeDb;
-    params.rangeDb = 120.0f;
-    return params;
-}
 
 // ---------------------------------------------------------------------------
 // Static curve

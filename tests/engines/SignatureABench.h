@@ -29,6 +29,18 @@ inline Signal alternatingSignal (int numSamples, float amplitude)
     return signal;
 }
 
+// Compression controls with room for any reduction (range 120 dB); the rest
+// at their defaults.
+inline varncomp::Parameters controls (float thresholdDb, float slope, float kneeDb)
+{
+    varncomp::Parameters params;
+    params.thresholdDb = thresholdDb;
+    params.slope = slope;
+    params.kneeDb = kneeDb;
+    params.rangeDb = 120.0f;
+    return params;
+}
+
 // The call an engine is driven with: the Clean engine runs its research
 // instance on its own state; every other signature-A engine runs the plain one.
 template <typename Engine>
@@ -99,15 +111,43 @@ struct SignatureABench
                               static_cast<int> (sidechain.size()), researchAmount);
     }
 
-    // Runs a constant level long enough for every detector and smoother to
-    // settle (one second).
-    bool settle (const varncomp::Parameters& params, float left, double sampleRate)
-    {
-        return run (params, constantSignal (static_cast<int> (sampleRate), left));
-    }
-
     double gainDb (size_t sample, int channel = 0) const { return frames[sample].gainDb[channel]; }
     double lastGainDb (int channel = 0) const { return frames.back().gainDb[channel]; }
 };
+
+// The gain an engine settles at for a constant input (one second).
+template <typename Engine>
+double settledGainDb (double sampleRate, const varncomp::Parameters& params, float amplitude)
+{
+    SignatureABench<Engine> bench (sampleRate);
+    bench.run (params, constantSignal (static_cast<int> (sampleRate), amplitude));
+    return bench.lastGainDb();
+}
+
+// The gain after one release step: a fresh engine whose gain state (and
+// reduction memory, where it keeps one) is set first hears one sample of
+// silence, which asks for no reduction.
+template <typename Engine>
+double gainAfterOneReleaseStep (double sampleRate, const varncomp::Parameters& params, double startGainDb, double memoryDb)
+{
+    SignatureABench<Engine> bench (sampleRate);
+    bench.engine.gainState[0] = startGainDb;
+    if constexpr (requires { bench.engine.release.reductionMemory; })
+        bench.engine.release.reductionMemory[0] = memoryDb;
+    bench.run (params, constantSignal (1, 0.0f));
+    return bench.gainDb (0);
+}
+
+// The level a prepared engine's detector gives for one sample, from a given
+// peak and mean square.
+template <typename Engine>
+double detectorLevel (double sampleRate, double peak, double meanSquare, double magnitude)
+{
+    Engine engine;
+    SignatureACall<Engine>::prepare (engine, sampleRate, 0.0f);
+    engine.detector.peak[0] = peak;
+    engine.detector.meanSquare[0] = meanSquare;
+    return engine.detector.level (0, magnitude);
+}
 
 } // namespace varntest

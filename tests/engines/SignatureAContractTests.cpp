@@ -3,7 +3,13 @@
 // refused without touching anything, and full-scale input stays finite. Add
 // an engine by adding it to SignatureAEngines.
 
+#include "engines/BusResearch.h"
 #include "engines/CleanCompressor.h"
+#include "engines/MasteringResearch.h"
+#include "engines/OptoCurrent.h"
+#include "engines/PumpingResearch.h"
+#include "engines/PunchResearch.h"
+#include "engines/SmoothResearch.h"
 
 #include "SignatureABench.h"
 
@@ -29,7 +35,9 @@ protected:
     using Bench = varntest::SignatureABench<Engine>;
 };
 
-using SignatureAEngines = testing::Types<varncomp::CleanCompressor>;
+using SignatureAEngines =
+    testing::Types<varncomp::CleanCompressor, varncomp::OptoCurrent, varncomp::SmoothResearch, varncomp::PunchResearch,
+                   varncomp::BusResearch, varncomp::MasteringResearch, varncomp::PumpingResearch>;
 TYPED_TEST_SUITE (SignatureAContract, SignatureAEngines);
 
 // A signal with a bit of everything: a loud burst, a quiet tail.

@@ -1,0 +1,10 @@
+#include "engines/OptoCurrent.h"
+
+#include "engines/SignatureAEngineImpl.h"
+
+namespace varncomp
+{
+
+template class SignatureAEngine<OptoDesign>;
+
+} // namespace varncomp
