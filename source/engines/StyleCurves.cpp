@@ -1,6 +1,8 @@
 #include "engines/StyleCurves.h"
 
 #include "engines/CleanCompressor.h"
+#include "engines/MasteringResearch.h"
+#include "engines/PunchResearch.h"
 #include "engines/UpwardResearch.h"
 #include "engines/VariMuResearch.h"
 #include "engines/VocalResearch.h"
@@ -9,19 +11,7 @@ namespace varncomp
 {
 namespace
 {
-// Stand-in: the Punch and Mastering engines' own curves (the generic soft-knee
-// curve) are not built yet; their styles draw no gain change until they are.
-float punchCurveStandIn (float, const Parameters&) noexcept
-{
-    return 0.0f;
-}
-
-float masteringCurveStandIn (float, const Parameters&) noexcept
-{
-    return 0.0f;
-}
-
-// Style indices whose curve is not the generic one.
+// Style indices that do not draw the Clean engine's curve.
 enum StyleWithOwnCurve
 {
     punchStyle = 3,
@@ -37,7 +27,7 @@ float styleCurveGainDb (int style, float levelDb, const Parameters& params) noex
     switch (style)
     {
         case punchStyle:
-            return punchCurveStandIn (levelDb, params);
+            return PunchResearch::gainForLevelDb (levelDb, params);
         case upwardStyle:
             return UpwardResearch::targetBoostDb (levelDb, params);
         case variMuStyle:
@@ -45,7 +35,7 @@ float styleCurveGainDb (int style, float levelDb, const Parameters& params) noex
         case vocalStyle:
             return VocalResearch::targetGainDb (levelDb, params);
         case masteringStyle:
-            return masteringCurveStandIn (levelDb, params);
+            return MasteringResearch::gainForLevelDb (levelDb, params);
         default:
             // Clean, Versatile, Smooth, RXL, Ve-Va, Classic, Opto, Bus and
             // Pumping all draw the core's curve, whatever their engine does.

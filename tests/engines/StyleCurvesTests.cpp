@@ -41,12 +41,13 @@ void expectCurve (int style, std::initializer_list<Point> points)
     }
 }
 
-TEST (StyleCurves, GenericSoftKneeForEveryStyleWithoutItsOwnCurve)
+TEST (StyleCurves, SoftKneeForEveryStyleButUpwardVariMuAndVocal)
 {
+    // Punch and Mastering have curves of their own name, the same soft knee.
     // d = level - threshold; knee 6: 0 for d <= -3, -s (d + 3)^2 / 12 inside,
     // -s d from d >= 3; never below -range. Threshold -18, slope 0.75.
     const auto p = curveParams (0.75f);
-    for (int style : { 0, 1, 2, 5, 6, 8, 9, 12, 13, 14, -1, 100 })
+    for (int style : { 0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 13, 14, -1, 100 })
         expectCurve (style, {
                                 { -60.0f, 0.0, p },
                                 { -21.0f, 0.0, p },     // d = -3, the knee's start
