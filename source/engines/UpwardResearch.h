@@ -1,13 +1,61 @@
 #pragma once
 
-#include "engines/StandInEngine.h"
+#include "engines/EngineParameters.h"
+#include "engines/SignatureBEngine.h"
+#include "engines/SineCalibratedDetector.h"
 
 namespace varncomp
 {
 
-// Stand-in: passes the signal through until the engine is built.
-class UpwardResearch : public StandInEngine
+// Gain law of the Upward engine: raises signal below the threshold (positive
+// gain), fades the boost in between -90 and -78 dBFS so noise stays down, and
+// never lifts the held peak of the main signal above the threshold.
+class UpwardLaw
 {
+public:
+    struct Controls
+    {
+        float thresholdDb;
+        double slope;   // 0 .. 1
+        double kneeDb;  // 0 .. 72
+        double rangeDb; // 0 .. 120
+    };
+
+    static constexpr bool reportsReduction = false;
+    static constexpr DetectorShape detectorShape = sineCalibratedShape;
+
+    static Controls controlsFor (const Parameters& params) noexcept;
+    static float targetGainDb (float levelDb, const Controls& controls) noexcept;
+    static double releaseFactor (double) noexcept { return 1.0; }
+
+    void prepare (double sampleRate) noexcept;
+    void clear() noexcept;
+
+    // Once per sample with the sanitised main samples (never the sidechain)
+    // and the current link amount: moves the held main-signal peak on.
+    void followMain (double x0, double x1, double link, bool stereo) noexcept;
+
+    // The smoothed boost kept within the range and the held peak's headroom.
+    double limit (int channel, double gainDb, double rangeDb, const Controls& controls) const noexcept;
+
+private:
+    SineCalibratedDetector mainDetector;
+    double peakHoldCoeff = 0.0;
+    double peakHold[2] {};
+    double linkedHold[2] {};
+};
+
+extern template class SignatureBEngine<UpwardLaw>;
+
+// Engine 9, style "Upward". Processes in place with call signature B; its gain
+// changes are boosts (positive dB) and it reports no reduction. Audio thread
+// only, prepare() and reset() never during a call.
+class UpwardResearch : public SignatureBEngine<UpwardLaw>
+{
+public:
+    // The boost curve at a steady level (dBFS): dB, >= 0, without the engine's
+    // headroom limit. Pure; any thread.
+    static float targetBoostDb (float levelDb, const Parameters& params) noexcept;
 };
 
 } // namespace varncomp

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engines/EngineCallChecks.h"
+
+#include <cmath>
+
+namespace varncomp
+{
+
+// One sample of the main and the detector input as the signature-B and RXL
+// engines read it: both lanes always filled (a mono main or a mono sidechain
+// repeats into the second lane), non-finite samples counting as 0.
+struct LaneSamples
+{
+    float main[2];
+    float detector[2];
+};
+
+inline float finiteSample (float sample) noexcept
+{
+    return std::isfinite (sample) ? sample : 0.0f;
+}
+
+inline LaneSamples readLanes (float* const* channels, bool stereo, const float* const* sidechain, const DetectorRouting& routing,
+                              int index) noexcept
+{
+    const float x0 = finiteSample (channels[0][index]);
+    LaneSamples lanes { { x0, stereo ? finiteSample (channels[1][index]) : x0 }, {} };
+    if (routing.useSidechain)
+    {
+        const float s0 = finiteSample (sidechain[0][index]);
+        lanes.detector[0] = s0;
+        lanes.detector[1] = routing.detectorChannels == 2 ? finiteSample (sidechain[1][index]) : s0;
+    }
+    else
+    {
+        lanes.detector[0] = lanes.main[0];
+        lanes.detector[1] = lanes.main[1];
+    }
+    return lanes;
+}
+
+} // namespace varncomp
