@@ -247,19 +247,7 @@ void VarnProcessor::stepStyleAtBlockStart (long style) noexcept
 
     if (styleResetPending)
     {
-        const bool amountIsExact = versatileResearchAmount == 0.0f || versatileResearchAmount == 1.0f;
-        if (cleanCompressor.research.active && amountIsExact)
-            cleanCompressor.reset (versatileResearchAmount);
-        optoCurrent.reset();
-        smoothResearch.reset();
-        punchResearch.reset();
-        busResearch.reset();
-        masteringResearch.reset();
-        pumpingResearch.reset();
-        vocalResearch.reset();
-        variMuResearch.reset();
-        upwardResearch.reset();
-        rxlResearch.reset();
+        resetEngines();
         resetStyleMix (engine);
         styleResetPending = false;
     }

@@ -121,6 +121,7 @@ private:
     void applyAccentStage (int numChannels, int length) noexcept;
     void writeOutput (float* const* mainChannels, int numChannels, int length, OutputMeters& meters) noexcept;
 
+    void resetEngines() noexcept;
     void resetStyleMix (int engine) noexcept;
     void retargetStyleMix (int engine) noexcept;
     void advanceStyleMix() noexcept;

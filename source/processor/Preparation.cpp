@@ -102,13 +102,12 @@ void VarnProcessor::prepareToPlay (double sampleRate, int)
     publishAccentSnapshot();
 }
 
-void VarnProcessor::reset()
+void VarnProcessor::resetEngines() noexcept
 {
-    using namespace varncomp;
-    const long style = roundChoiceTiesToEven (rawValue (param::style));
-    versatileResearchAmount = style == 1 ? 1.0f : 0.0f;
-
-    if (cleanCompressor.research.active)
+    // Engine 0 keeps its research path off until preparation switches it on,
+    // and only takes a settled research amount.
+    const bool amountIsExact = versatileResearchAmount == 0.0f || versatileResearchAmount == 1.0f;
+    if (cleanCompressor.research.active && amountIsExact)
         cleanCompressor.reset (versatileResearchAmount);
     optoCurrent.reset();
     smoothResearch.reset();
@@ -120,7 +119,15 @@ void VarnProcessor::reset()
     variMuResearch.reset();
     upwardResearch.reset();
     rxlResearch.reset();
+}
 
+void VarnProcessor::reset()
+{
+    using namespace varncomp;
+    const long style = roundChoiceTiesToEven (rawValue (param::style));
+    versatileResearchAmount = style == 1 ? 1.0f : 0.0f;
+
+    resetEngines();
     accentMemory.reset();
 
     std::fill_n (lookaheadStore.get(), lookaheadCapacity, LookaheadFrame {});
