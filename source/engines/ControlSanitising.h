@@ -13,6 +13,12 @@ inline float finiteOr (float value, float fallback) noexcept
     return std::isfinite (value) ? value : fallback;
 }
 
+// Audio samples: anything non-finite is processed as silence.
+inline float finiteSample (float sample) noexcept
+{
+    return std::isfinite (sample) ? sample : 0.0f;
+}
+
 inline float finiteOrLimited (float value, float fallback, float lowest, float highest) noexcept
 {
     return std::clamp (finiteOr (value, fallback), lowest, highest);

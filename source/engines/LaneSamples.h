@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engines/ControlSanitising.h"
 #include "engines/EngineCallChecks.h"
 
 #include <cmath>
@@ -15,11 +16,6 @@ struct LaneSamples
     float main[2];
     float detector[2];
 };
-
-inline float finiteSample (float sample) noexcept
-{
-    return std::isfinite (sample) ? sample : 0.0f;
-}
 
 inline LaneSamples readLanes (float* const* channels, bool stereo, const float* const* sidechain, const DetectorRouting& routing,
                               int index) noexcept

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engines/ControlSanitising.h"
+#include "engines/DetectorLevelDb.h"
+
 // The body of the compressor core. Included only by the engines' own source
 // files, each of which instantiates the core for its design once.
 
@@ -38,21 +41,6 @@ struct SignatureAEngine<Design>::SampleGains
     double makeupDb;
 };
 
-namespace signature_a
-{
-inline float finiteOrZero (float sample) noexcept
-{
-    return std::isfinite (sample) ? sample : 0.0f;
-}
-
-// The gain computer works on a single-precision level; silence and anything
-// unmeasurable sit far below every threshold.
-inline float levelInDb (double level) noexcept
-{
-    const auto levelDb = static_cast<float> (20.0 * std::log10 (std::max (1e-12, level)));
-    return std::isfinite (levelDb) ? levelDb : -240.0f;
-}
-} // namespace signature_a
 
 template <typename Design>
 void SignatureAEngine<Design>::prepare (double newSampleRate) noexcept
@@ -172,7 +160,7 @@ void SignatureAEngine<Design>::smoothGain (int channel, double level, double ran
 {
     release.beginGainStep (channel, gainState[channel]);
 
-    const double overDb = static_cast<double> (signature_a::levelInDb (level)) - setup.thresholdDb;
+    const double overDb = static_cast<double> (detectorLevelDb (level)) - setup.thresholdDb;
     const auto target = static_cast<double> (static_cast<float> (std::max (-120.0, softKneeGainDb (overDb, setup.slope, setup.kneeDb))));
 
     double state = gainState[channel];
@@ -247,13 +235,13 @@ bool SignatureAEngine<Design>::processBlock (float* const* channels, int numChan
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const float input[2] = {signature_a::finiteOrZero (channels[0][i]),
-                                numChannels == 2 ? signature_a::finiteOrZero (channels[1][i]) : 0.0f};
+        const float input[2] = {finiteSample (channels[0][i]),
+                                numChannels == 2 ? finiteSample (channels[1][i]) : 0.0f};
 
         double magnitudes[2]{};
         for (int d = 0; d < routing.detectorChannels; ++d)
         {
-            const float detected = routing.useSidechain ? signature_a::finiteOrZero (sidechain[d][i]) : input[d];
+            const float detected = routing.useSidechain ? finiteSample (sidechain[d][i]) : input[d];
             magnitudes[d] = std::abs (static_cast<double> (detected));
         }
 
