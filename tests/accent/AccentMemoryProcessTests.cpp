@@ -115,7 +115,9 @@ TEST (AccentMemoryProcess, LearnsASteadyGrooveAndTreatsOnlyTheSurprises)
     for (const auto& m : surprised.markers)
     {
         if (m.onsetSample != offGridOnset)
+        {
             EXPECT_NEAR (m.score, 0.0f, 1e-6);
+        }
     }
     expectFullEventFrom (surprised.envelope, quarter * 3 / 2 + eventDelay);
 

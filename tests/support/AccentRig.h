@@ -5,6 +5,7 @@
 // position advanced by offset x tempo / (rate x 60).
 
 #include "accent/AccentMemory.h"
+#include "support/HostTransport.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,19 +16,6 @@ namespace varntest
 
 inline constexpr double accentRate = 48000.0;
 inline constexpr int accentChunk = 256;
-
-inline varncomp::accent::Transport playingAt (double ppq, double bpm = 120.0, std::int32_t numerator = 4, std::int32_t denominator = 4)
-{
-    varncomp::accent::Transport t;
-    t.playing = true;
-    t.hasBpm = true;
-    t.bpm = bpm;
-    t.hasPpq = true;
-    t.ppqPosition = ppq;
-    t.numerator = numerator;
-    t.denominator = denominator;
-    return t;
-}
 
 // A second difference of an impulse: no low-frequency content, so only the
 // HI-MID and HIGH lanes hear it, both with their onset at its first sample
