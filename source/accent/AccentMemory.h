@@ -87,7 +87,7 @@ public:
 
         std::int64_t barNumber = 0; // the bar they count for; meaningful while count > 0
         std::int32_t count = 0;
-        GrooveMemory::BarHit hits[capacity] {};
+        GrooveMemory::BarHit hits[capacity]{};
     };
 
     static constexpr int maxEvents = 32;
@@ -113,8 +113,7 @@ public:
     // are mixed to mono, a null channel is silence). Writes numSamples
     // envelope values into accentOut and reports the chunk's scored hits in
     // markers.
-    void process (const float* const* channels, int numChannels, int numSamples, const Transport& transport,
-                  float* accentOut) noexcept;
+    void process (const float* const* channels, int numChannels, int numSamples, const Transport& transport, float* accentOut) noexcept;
 
     // A bar line was crossed while a bar was open: settles the parked bar,
     // commits or parks the open one and opens the bar of `sample`.
@@ -127,15 +126,15 @@ public:
     Config config;
 
     // Live controls, written by the processor every block.
-    std::int32_t memoryBars = 4; // 1..8
-    float surprise = 0.0f;       // -1..1; read only by the processor
-    float tolerance = 0.5f;      // 0..1
-    bool hold = false;           // freezes the groove memory
+    std::int32_t memoryBars = 4;    // 1..8
+    float surprise = 0.0f;          // -1..1; read only by the processor
+    float tolerance = 0.5f;         // 0..1
+    bool hold = false;              // freezes the groove memory
     SurpriseWindows workingWindows; // config.windows scaled by 2^(2 (tolerance - 0.5))
 
     GrooveClock clock;
     HitDetector detector;
-    AccentEvent events[maxEvents] {};
+    AccentEvent events[maxEvents]{};
     std::int32_t eventCount = 0; // the first eventCount are live, in no particular order
     double envelopeRampMs = 1.5;
     double releaseShare = 0.4;
@@ -144,7 +143,7 @@ public:
     double sampleRate = 48000.0;
     std::int64_t rampSamples = 72;
     GrooveMemory grooveMemory;
-    std::int32_t delaySamples = 0; // look-ahead of the accent path
+    std::int32_t delaySamples = 0;  // look-ahead of the accent path
     std::int64_t sampleCounter = 0; // running count since the last reset
     double earlyWindowMs = 50.0;
 
@@ -157,8 +156,8 @@ public:
     bool parkedSeenFromLine = false;
     EarlyHits earlyHits;
 
-    PendingHit pending[HitDetector::laneCount] {};
-    Marker markers[maxMarkers] {};
+    PendingHit pending[HitDetector::laneCount]{};
+    Marker markers[maxMarkers]{};
     std::int32_t markerCount = 0;
 
 private:

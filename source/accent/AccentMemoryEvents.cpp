@@ -55,8 +55,9 @@ void AccentMemory::scheduleEvent (std::int64_t onsetSample, double msPerQuarter,
     }
 
     // Full: the event that ends first gives way, but only to one that ends later.
-    auto* first = std::min_element (events, events + eventCount, [this] (const AccentEvent& a, const AccentEvent& b)
-                                    { return endOf (a, rampSamples) < endOf (b, rampSamples); });
+    auto* first =
+        std::min_element (events, events + eventCount,
+                          [this] (const AccentEvent& a, const AccentEvent& b) { return endOf (a, rampSamples) < endOf (b, rampSamples); });
     if (endOf (*first, rampSamples) < endOf (event, rampSamples))
         *first = event;
 }

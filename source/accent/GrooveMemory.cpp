@@ -13,9 +13,9 @@ constexpr std::int32_t laneCount = 4;
 
 bool isValidHit (const GrooveMemory::BarHit& hit, float lengthQuarters) noexcept
 {
-    return std::isfinite (hit.position) && hit.position >= earliestHitPosition && hit.position <= lengthQuarters && hit.lane >= 0
-           && hit.lane < laneCount && std::isfinite (hit.levelDb) && std::isfinite (hit.prominence) && hit.prominence >= 0.0f
-           && hit.prominence <= 1.0f;
+    return std::isfinite (hit.position) && hit.position >= earliestHitPosition && hit.position <= lengthQuarters && hit.lane >= 0 &&
+           hit.lane < laneCount && std::isfinite (hit.levelDb) && std::isfinite (hit.prominence) && hit.prominence >= 0.0f &&
+           hit.prominence <= 1.0f;
 }
 
 bool isValidBar (const GrooveMemory::Bar& bar) noexcept

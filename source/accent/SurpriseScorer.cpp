@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace varncomp::accent
 {
@@ -10,9 +11,6 @@ namespace
 {
 constexpr int mostReliableBars = 4;
 constexpr double sameLengthSlack = 1.0e-4;
-
-// Bars of another metre are not compared.
-constexpr float noComparison = -1.0f;
 
 // 0 at or below `near`, 1 at or beyond `far`, linear in between.
 double mismatchBetween (double difference, double near, double far) noexcept
@@ -31,10 +29,11 @@ double distanceInBar (double a, double b, double barLength) noexcept
     return std::min (d, barLength - d);
 }
 
-float barMismatch (const SurpriseScorer::Query& query, const GrooveMemory::Bar& bar, const SurpriseWindows& windows) noexcept
+// Nothing for a bar of another metre: it is not compared.
+std::optional<float> barMismatch (const SurpriseScorer::Query& query, const GrooveMemory::Bar& bar, const SurpriseWindows& windows) noexcept
 {
     if (std::abs (static_cast<double> (bar.lengthQuarters) - query.barLength) > sameLengthSlack)
-        return noComparison;
+        return std::nullopt;
 
     double mismatch = 1.0;
     for (int i = 0; i < bar.hitCount; ++i)
@@ -64,7 +63,7 @@ bool sameParity (std::int64_t a, std::int64_t b) noexcept
 
 struct MismatchList
 {
-    std::array<float, GrooveMemory::maxBars> values {};
+    std::array<float, GrooveMemory::maxBars> values{};
     int size = 0;
 
     void add (float value) noexcept { values[static_cast<size_t> (size++)] = value; }
@@ -90,12 +89,12 @@ float SurpriseScorer::score (const Query& query, const GrooveMemory& memory, int
     for (int k = 0; k < candidates; ++k)
     {
         const auto& bar = memory.newest (k);
-        const float mismatch = barMismatch (query, bar, windows);
-        if (mismatch == noComparison)
+        const auto mismatch = barMismatch (query, bar, windows);
+        if (! mismatch)
             continue;
-        all.add (mismatch);
+        all.add (*mismatch);
         if (sameParity (bar.number, query.barNumber))
-            sameParityBars.add (mismatch);
+            sameParityBars.add (*mismatch);
     }
 
     if (all.size < std::min (bars, mostReliableBars))

@@ -66,7 +66,7 @@ AccentMemory::Marker onlyMarker (const std::vector<AccentMemory::Marker>& marker
         if (m.onsetSample == onset && m.lane == lane)
             found.push_back (m);
     EXPECT_EQ (found.size(), 1u) << "markers of lane " << lane << " at " << onset;
-    return found.empty() ? AccentMemory::Marker {} : found.front();
+    return found.empty() ? AccentMemory::Marker{} : found.front();
 }
 
 TEST (AccentMemoryProcess, LearnsASteadyGrooveAndTreatsOnlyTheSurprises)
@@ -249,9 +249,9 @@ TEST (AccentMemoryProcess, NonFiniteSamplesAndMissingChannelsAreSilence)
         SCOPED_TRACE (row.name);
         AccentRig rig;
         const auto channelCount = static_cast<int> (row.channels.size());
-        const auto markers = rig.playChannels (channelCount > 0 ? row.channels.data() : nullptr, channelCount,
-                                               static_cast<std::int64_t> (click.size()), 0.0)
-                                 .markers;
+        const auto markers =
+            rig.playChannels (channelCount > 0 ? row.channels.data() : nullptr, channelCount, static_cast<std::int64_t> (click.size()), 0.0)
+                .markers;
         if (! row.hearsTheClick)
         {
             EXPECT_TRUE (markers.empty());
@@ -278,7 +278,7 @@ TEST (AccentMemoryProcess, ACallReportsAtMost128Markers)
     AccentMemory memory;
     memory.prepare (48000.0, {});
     std::vector<float> envelope (clicks.size());
-    const float* channels[] { clicks.data() };
+    const float* channels[]{ clicks.data() };
     memory.process (channels, 1, static_cast<int> (clicks.size()), varntest::playingAt (0.0), envelope.data());
 
     ASSERT_EQ (memory.markerCount, 128);

@@ -34,6 +34,8 @@ struct Played
     varntest::Signal output;
     std::vector<VisualMarker> markers;
     int latency = 0;
+    varncomp::accent::VisualSnapshot published;
+    varncomp::accent::VisualSnapshot afterForget;
 };
 
 Played playWithSurprise (float surprise)
@@ -53,6 +55,11 @@ Played playWithSurprise (float surprise)
     played.output = harness.process (grooveWithASurprise(), blockSize, [&] (int samples) { playHead.advance (samples, rate); });
     played.markers = consumer.drain();
     played.latency = processor.getLatencySamples();
+    played.published = processor.readAccentSnapshot();
+
+    processor.requestAccentForget();
+    harness.process (varntest::constant (2, blockSize, 0.0f), blockSize, [&] (int samples) { playHead.advance (samples, rate); });
+    played.afterForget = processor.readAccentSnapshot();
     processor.setPlayHead (nullptr);
     return played;
 }
@@ -103,6 +110,26 @@ TEST (AccentPath, ASurprisingHitInALearnedGrooveIsLiftedAndMarked)
         ASSERT_GT (plainPeak, 0.01f);
         EXPECT_NEAR (peakIn (b, holdFrom, holdFrom + 3528) / plainPeak, 3.98107f, 1e-4);
     }
+}
+
+TEST (AccentPath, TheDisplaySnapshotShowsTheRememberedBarsNewestFirst)
+{
+    const auto played = playWithSurprise (1.0f);
+
+    // The line of bar 6 has passed: bars 0 to 5 are remembered.
+    const auto& snapshot = played.published;
+    ASSERT_EQ (snapshot.groove.count, 6);
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ (snapshot.groove.bars[k].number, 5 - k);
+    EXPECT_EQ (snapshot.groove.bars[0].hitCount, 10) << "five clicks in two lanes";
+    EXPECT_EQ (snapshot.groove.bars[1].hitCount, 8);
+    EXPECT_TRUE (snapshot.ready);
+    EXPECT_TRUE (snapshot.clockValid);
+    EXPECT_EQ (snapshot.barIndex, 6);
+
+    EXPECT_EQ (played.afterForget.groove.count, 0) << "Forget empties the groove at the next block";
+    EXPECT_FALSE (played.afterForget.ready);
+    EXPECT_TRUE (played.afterForget.clockValid);
 }
 
 } // namespace
