@@ -11,9 +11,6 @@
 namespace
 {
 using varncomp::accent::AccentMemory;
-using varncomp::accent::GrooveMemory;
-using varncomp::accent::HitDetector;
-using varncomp::accent::SurpriseScorer;
 using varntest::AccentRig;
 using varntest::addClick;
 
