@@ -176,21 +176,8 @@ VarnProcessor::BlockSettings VarnProcessor::prepareBlock (bool calledBypassed) n
 void VarnProcessor::updateAccentControls() noexcept
 {
     using namespace varncomp;
-    const long bars = roundChoiceTiesToEven (rawValue (param::accentMemoryBars));
-    accentMemory.memoryBars = static_cast<std::int32_t> (std::clamp (bars, 1L, 8L));
-
-    const float surprise = rawValue (param::accentSurprise);
-    accentMemory.surprise = std::abs (surprise) >= 1.0e-6f ? std::clamp (surprise, -1.0f, 1.0f) : 0.0f;
-
-    const float tolerance = rawValue (param::accentTolerance) * 0.01f;
-    accentMemory.tolerance = std::isfinite (tolerance) ? std::clamp (tolerance, 0.0f, 1.0f) : 0.5f;
-    accentMemory.hold = rawValue (param::accentHold) >= 0.5f;
-
-    // Tolerance 0 halves the surprise windows, 1 doubles them.
-    const double scale = std::pow (2.0, 2.0 * (static_cast<double> (accentMemory.tolerance) - 0.5));
-    const auto& windows = accentMemory.config.windows;
-    accentMemory.workingWindows = { windows.timingNearMs * scale, windows.timingFarMs * scale,
-                                    windows.levelNearDb * scale, windows.levelFarDb * scale };
+    accentMemory.setLiveControls (rawValue (param::accentMemoryBars), rawValue (param::accentSurprise),
+                                  rawValue (param::accentTolerance), rawValue (param::accentHold));
 }
 
 varncomp::accent::Transport VarnProcessor::readTransport() noexcept

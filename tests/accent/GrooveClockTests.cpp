@@ -1,5 +1,6 @@
 #include "accent/GrooveClock.h"
 #include "accent/HitDetector.h"
+#include "support/HostTransport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@ namespace
 using varncomp::accent::GrooveClock;
 using varncomp::accent::HitDetector;
 using varncomp::accent::Transport;
+using varntest::playingAt;
 
 constexpr double rate = 48000.0;
 constexpr std::int64_t chunk = 256;
@@ -22,19 +24,6 @@ constexpr std::int64_t chunk = 256;
 constexpr double quarterPerSample = 1.0 / 24000.0;
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
-
-Transport playingAt (double ppq, double bpm = 120.0, std::int32_t numerator = 4, std::int32_t denominator = 4)
-{
-    Transport t;
-    t.playing = true;
-    t.hasBpm = true;
-    t.bpm = bpm;
-    t.hasPpq = true;
-    t.ppqPosition = ppq;
-    t.numerator = numerator;
-    t.denominator = denominator;
-    return t;
-}
 
 Transport withBarStart (Transport t, double barStartPpq)
 {

@@ -1,5 +1,8 @@
+#include "support/AccentRig.h"
 #include "support/ProcessorHarness.h"
 #include "support/RealtimeProbe.h"
+#include "support/RingConsumer.h"
+#include "support/ScriptedPlayHead.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +19,26 @@ struct PipelineSetup
     bool saturation;
     bool autoGain;
     float surprise;
+    bool detectorHearsTheInput;
 };
+
+// 960 bpm: a quarter is 3000 samples, a bar 12000. Quiet noise with a click
+// on every quarter and one more in bar 5, half a quarter after its line:
+// enough bars to learn the groove and a hit that breaks it.
+constexpr double pipelineBpm = 960.0;
+constexpr int streamLength = 80000;
+
+varntest::Signal clickyStream (int channels)
+{
+    auto stream = varntest::noise (channels, streamLength, 0.02f, 11);
+    for (auto& channel : stream)
+    {
+        for (int at = 0; at + 3 <= streamLength; at += 3000)
+            varntest::addClick (channel, at, 0.9f);
+        varntest::addClick (channel, 5 * 12000 + 1500, 0.9f);
+    }
+    return stream;
+}
 
 // Processes blocks of many sizes in every style, changing controls between
 // blocks as a host would, and counts what the audio thread did.
@@ -36,10 +58,17 @@ void expectRealtimeSafe (const PipelineSetup& setup)
     harness.set ("accent_surprise", setup.surprise);
     harness.prepare (48000.0, 512);
 
+    varntest::ScriptedPlayHead playHead;
+    playHead.bpm = pipelineBpm;
+    processor.setPlayHead (&playHead);
+    varntest::RingConsumer<varncomp::accent::VisualMarkerCollector<1024>, varncomp::accent::VisualMarker> markers (
+        processor.getMarkerCollector());
+
     const int channels = processor.getTotalNumInputChannels();
     juce::AudioBuffer<float> buffer (channels, 4096);
     juce::MidiBuffer midi;
-    const auto fill = varntest::noise (channels, 4096, 0.9f, 11);
+    const auto stream = clickyStream (channels);
+    int position = 0;
 
     for (int style = 0; style < 14; ++style)
     {
@@ -50,8 +79,9 @@ void expectRealtimeSafe (const PipelineSetup& setup)
         for (const int blockSize : { 1, 64, 256, 257, 1000, 4096 })
         {
             buffer.setSize (channels, blockSize, false, false, true);
+            ASSERT_LE (position + blockSize, streamLength);
             for (int c = 0; c < channels; ++c)
-                buffer.copyFrom (c, 0, fill[static_cast<size_t> (c)].data(), blockSize);
+                buffer.copyFrom (c, 0, stream[static_cast<size_t> (c)].data() + position, blockSize);
 
             const RealtimeProbe probe;
             if (blockSize == 257)
@@ -62,8 +92,16 @@ void expectRealtimeSafe (const PipelineSetup& setup)
             ASSERT_FALSE (counted.any()) << setup.name << ", style " << style << ", " << blockSize << " samples: " << counted.heapCalls
                                          << " heap calls, " << counted.mutexWaits << " mutex waits, " << counted.yieldsOrSleeps
                                          << " yields or sleeps";
+            position += blockSize;
+            playHead.advance (blockSize, 48000.0);
         }
     }
+    processor.setPlayHead (nullptr);
+
+    // The accent path really ran: it learned the groove and treated the extra hit.
+    const auto reported = markers.drain();
+    const bool treated = std::any_of (reported.begin(), reported.end(), [] (const auto& m) { return m.amount > 0.0f; });
+    EXPECT_EQ (treated, setup.detectorHearsTheInput) << setup.name << ": " << reported.size() << " markers";
 }
 
 TEST (RealtimeSafety, TheWholePipelineNeitherAllocatesNorWaits)
@@ -75,11 +113,11 @@ TEST (RealtimeSafety, TheWholePipelineNeitherAllocatesNorWaits)
     const auto mono = juce::AudioChannelSet::mono();
     const auto off = juce::AudioChannelSet::disabled();
     const PipelineSetup setups[] {
-        { "stereo, defaults", stereo, off, false, false, false, 0.0f },
-        { "stereo, saturation, auto gain, accent", stereo, off, false, true, true, 0.7f },
-        { "stereo with stereo sidechain", stereo, stereo, true, true, false, -0.5f },
-        { "mono with stereo sidechain", mono, stereo, true, false, true, 0.0f },
-        { "mono, sidechain selected but absent", mono, off, true, true, false, 1.0f },
+        { "stereo, defaults", stereo, off, false, false, false, 0.0f, true },
+        { "stereo, saturation, auto gain, accent", stereo, off, false, true, true, 0.7f, true },
+        { "stereo with stereo sidechain", stereo, stereo, true, true, false, -0.5f, true },
+        { "mono with stereo sidechain", mono, stereo, true, false, true, 0.0f, true },
+        { "mono, sidechain selected but absent", mono, off, true, true, false, 1.0f, false },
     };
     for (const auto& setup : setups)
         expectRealtimeSafe (setup);

@@ -33,7 +33,7 @@ bool ProcessorHarness::enableSidechain (const juce::AudioChannelSet& sidechain)
     return instance->setBusesLayout (layout);
 }
 
-Signal ProcessorHarness::process (const Signal& input, int blockSize)
+Signal ProcessorHarness::process (const Signal& input, int blockSize, const std::function<void (int)>& afterEachBlock)
 {
     const int channels = static_cast<int> (input.size());
     const int length = channels > 0 ? static_cast<int> (input[0].size()) : 0;
@@ -51,6 +51,8 @@ Signal ProcessorHarness::process (const Signal& input, int blockSize)
         instance->processBlock (buffer, midi);
         for (int c = 0; c < mainChannels; ++c)
             std::copy_n (buffer.getReadPointer (c), count, output[static_cast<size_t> (c)].data() + start);
+        if (afterEachBlock)
+            afterEachBlock (count);
     }
     return output;
 }

@@ -5,6 +5,7 @@
 
 #include "processor/PluginProcessor.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,7 +32,9 @@ public:
 
     // Processes `input` (main channels first, then any sidechain channels) in
     // blocks of `blockSize` and returns the main output channels.
-    Signal process (const Signal& input, int blockSize);
+    // `afterEachBlock`, when given, hears each block's sample count (to move a
+    // scripted play head on, for instance).
+    Signal process (const Signal& input, int blockSize, const std::function<void (int)>& afterEachBlock = {});
 
 private:
     std::unique_ptr<VarnProcessor> instance;
