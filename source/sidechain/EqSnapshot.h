@@ -14,12 +14,31 @@ namespace varncomp
 // extended shapes, then the six slopes; bands count from 0.
 using EqSnapshot = std::array<float, 36>;
 
-constexpr std::size_t eqKeyLegacyShape (std::size_t band) noexcept { return 4 * band; }
-constexpr std::size_t eqKeyFrequency (std::size_t band) noexcept { return 4 * band + 1; }
-constexpr std::size_t eqKeyGain (std::size_t band) noexcept { return 4 * band + 2; }
-constexpr std::size_t eqKeyQ (std::size_t band) noexcept { return 4 * band + 3; }
-constexpr std::size_t eqKeyExtendedShape (std::size_t band) noexcept { return 24 + band; }
-constexpr std::size_t eqKeySlope (std::size_t band) noexcept { return 30 + band; }
+// Where a band's values sit in the key.
+constexpr std::size_t eqKeyLegacyShape (std::size_t band) noexcept
+{
+    return 4 * band;
+}
+constexpr std::size_t eqKeyFrequency (std::size_t band) noexcept
+{
+    return 4 * band + 1;
+}
+constexpr std::size_t eqKeyGain (std::size_t band) noexcept
+{
+    return 4 * band + 2;
+}
+constexpr std::size_t eqKeyQ (std::size_t band) noexcept
+{
+    return 4 * band + 3;
+}
+constexpr std::size_t eqKeyExtendedShape (std::size_t band) noexcept
+{
+    return 24 + band;
+}
+constexpr std::size_t eqKeySlope (std::size_t band) noexcept
+{
+    return 30 + band;
+}
 
 // The six bands a key asks for: shape from the extended or legacy choice,
 // frequency, gain and Q widened as they are (the design clamps them), slope
