@@ -11,7 +11,7 @@ constexpr int workerPollMs = 20;
 varncomp::EqSnapshot VarnProcessor::readEqSnapshot() const noexcept
 {
     using namespace varncomp;
-    EqSnapshot values{};
+    EqSnapshot values {};
     for (int b = 0; b < param::numBands; ++b)
     {
         const auto band = static_cast<std::size_t> (b);
