@@ -153,6 +153,7 @@ VarnProcessor::BlockSettings VarnProcessor::prepareBlock (bool calledBypassed) n
 
     settings.transport = readTransport();
     settings.sidechain = chooseSidechain();
+    takeOverEqBank();
 
     const long style = roundChoiceTiesToEven (rawValue (param::style));
     if (styleSetsResearchAmount (style))

@@ -150,20 +150,6 @@ void VarnProcessor::setStateInformation (const void*, int)
     // Restoring stored state is not supported yet: a document changes nothing.
 }
 
-VarnProcessor::EqWorker::EqWorker (VarnProcessor& ownerToUse)
-    : juce::Thread ("VarnComp EQ preparation"), owner (ownerToUse)
-{
-}
-
-VarnProcessor::EqWorker::~EqWorker() = default;
-
-void VarnProcessor::EqWorker::run()
-{
-    juce::ignoreUnused (owner);
-    while (! threadShouldExit())
-        wait (20);
-}
-
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     return new VarnProcessor();

@@ -104,6 +104,11 @@ private:
     void applyPendingAccentRestore (bool tryLockOnly);
     float accentAmountTarget() const noexcept;
 
+    // The 36 sidechain-EQ values, in the order of the bank key.
+    varncomp::EqSnapshot readEqSnapshot() const noexcept;
+    // Once per block: hands a prepared (or, offline, freshly designed) bank to the equaliser.
+    void takeOverEqBank() noexcept;
+
     struct BlockSettings;
     struct SidechainRoute;
     struct OutputMeters;

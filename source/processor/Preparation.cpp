@@ -1,7 +1,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "processor/StyleTable.h"
-#include "sidechain/EqBandSelection.h"
+#include "sidechain/EqSnapshot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,26 +60,10 @@ void VarnProcessor::prepareToPlay (double sampleRate, int)
     detectorSpectrum.setSampleRate (fs);
 
     sidechainEQ.prepare (fs);
-    EqSnapshot eqValues {};
-    for (int b = 0; b < param::numBands; ++b)
-    {
-        eqValues[static_cast<size_t> (4 * b)] = rawValue (param::bandShape (b));
-        eqValues[static_cast<size_t> (4 * b + 1)] = rawValue (param::bandFreq (b));
-        eqValues[static_cast<size_t> (4 * b + 2)] = rawValue (param::bandGain (b));
-        eqValues[static_cast<size_t> (4 * b + 3)] = rawValue (param::bandQ (b));
-        eqValues[static_cast<size_t> (24 + b)] = rawValue (param::bandShapeExt (b));
-        eqValues[static_cast<size_t> (30 + b)] = rawValue (param::bandSlope (b));
-    }
-    for (int b = 0; b < param::numBands; ++b)
-    {
-        const auto shape = shapeForBandChoices (eqValues[static_cast<size_t> (4 * b)], eqValues[static_cast<size_t> (24 + b)]);
-        sidechainEQ.configure (b,
-                               shape,
-                               eqValues[static_cast<size_t> (4 * b + 1)],
-                               eqValues[static_cast<size_t> (4 * b + 2)],
-                               eqValues[static_cast<size_t> (4 * b + 3)],
-                               slopeForChoiceValue (eqValues[static_cast<size_t> (30 + b)]));
-    }
+    const auto eqValues = readEqSnapshot();
+    const auto bands = eqBandSettings (eqValues);
+    for (std::size_t b = 0; b < bands.size(); ++b)
+        sidechainEQ.configure (b, bands[b].shape, bands[b].frequencyHz, bands[b].gainDb, bands[b].q, bands[b].slopeDbPerOct);
 
     eqBankRing.sampleRate.store (fs);
     eqBankRing.generation.fetch_add (1);

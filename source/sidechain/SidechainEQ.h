@@ -2,7 +2,9 @@
 
 #include "sidechain/SidechainShape.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace varncomp
@@ -15,6 +17,12 @@ namespace varncomp
 // EQ worker, the editor, the audio thread while rendering offline). Every band is
 // a cascade of at most eight second-order sections with a0 = 1, in double
 // precision; frequencies are in Hz, gains in dB, slopes in dB per octave.
+//
+// An equaliser object belongs to the audio thread: nothing in it is locked or
+// atomic, so prepare, configure and reset must not overlap with process. It
+// owns no heap memory and none of its members allocates, waits or throws.
+// New coefficients arrive only as whole banks at block boundaries and replace
+// the running bank through a 5 ms linear cross-fade in which both banks run.
 class SidechainEQ
 {
 public:
@@ -53,14 +61,22 @@ public:
         std::array<Section, maxSections> sections{};
         std::int32_t slopeDbPerOct = 12;
         std::int32_t extraSections = 0; // sections used after section 0, 0..7
+
+        // Sections that run: section 0 and the extra ones, never past the
+        // cascade even when a hand-made slot carries a wild count.
+        std::size_t sectionsInUse() const noexcept
+        {
+            return 1 + static_cast<std::size_t> (std::clamp<std::int32_t> (extraSections, 0, maxSections - 1));
+        }
     };
 
     static constexpr int numBands = 6;
+    using Bank = std::array<Slot, numBands>;
 
     // A complete designed bank, built away from the audio path.
     struct PreparedBank
     {
-        std::array<Slot, numBands> slots{};
+        Bank slots{};
         double sampleRate = 0.0; // 0 until prepared
         bool valid = false;      // every band was accepted
     };
@@ -85,12 +101,55 @@ public:
     // a non-finite frequency, a bank not marked valid or a non-finite result.
     static bool magnitudeDb (const PreparedBank& bank, double frequencyHz, double& outDb) noexcept;
 
-    // Stand-in: the processing below leaves the detector signal as it is.
-    void prepare (double) noexcept {}
-    bool configure (int, SidechainShape, double, double, double, int) noexcept { return true; }
-    void reset() noexcept {}
-    void resetRightChannel() noexcept {}
-    void process (float* const*, int, int) noexcept {}
+    // Adopts a rate (48000 Hz when it is not finite or outside 1000..768000),
+    // redesigns the running bands for it and clears everything as reset does.
+    void prepare (double newSampleRate) noexcept;
+
+    // Replaces one running band (0..5) at once with fresh memory, cancelling any
+    // cross-fade and waiting bank. Returns false and changes nothing for a band
+    // above 5 or settings that configureSlot rejects.
+    bool configure (std::size_t band, SidechainShape shape, double frequencyHz, double gainDb, double q, int slopeDbPerOct) noexcept;
+
+    // Clears all filter memory and drops any cross-fade and waiting bank; the
+    // running coefficients stay.
+    void reset() noexcept;
+
+    // Clears channel 1's memory everywhere, so that a return to stereo starts
+    // the right channel from silence.
+    void resetRightChannel() noexcept;
+
+    // Filters one or two channels in place. Anything else (no samples, a null
+    // pointer, another channel count) leaves the audio untouched. A non-finite
+    // sample counts as silence at every running band; with every band off the
+    // audio passes as it is.
+    void process (float* const* channels, int numChannels, int numSamples) noexcept;
+
+    // Accepts a bank at a block boundary: starts the cross-fade at once, or
+    // keeps the bank waiting (replacing an earlier waiting one) while a fade
+    // runs. Refuses (false) a bank not marked valid or designed for another rate.
+    bool applyPreparedAtBlockBoundary (const PreparedBank& bank) noexcept;
+
+    // Begins the 5 ms cross-fade to a bank (at least one sample), without
+    // checking it. With carryState, every band whose design equals the running
+    // one continues with the running band's memory.
+    void startTransition (const PreparedBank& bank, bool carryState) noexcept;
+
+    // For inspection: the running bank, the samples left in the cross-fade
+    // (0 when none runs) and whether a bank waits for the fade to end.
+    const Bank& activeSlots() const noexcept { return slots; }
+    std::uint64_t transitionSamplesLeft() const noexcept { return transitionRemaining; }
+    bool hasWaitingBank() const noexcept { return hasPendingBank; }
+
+private:
+    void finishTransitionSample() noexcept;
+
+    double sampleRate = 48000.0;
+    Bank slots{};
+    Bank nextSlots{};
+    PreparedBank pendingBank{};
+    std::uint64_t transitionLength = 1;
+    std::uint64_t transitionRemaining = 0;
+    bool hasPendingBank = false;
 };
 
 } // namespace varncomp

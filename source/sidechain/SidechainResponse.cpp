@@ -23,11 +23,9 @@ double sectionGainDb (const SidechainEQ::Section& section, Complex z1, Complex z
 
 double slotGainDb (const SidechainEQ::Slot& slot, Complex z1, Complex z2) noexcept
 {
-    // Clamped so that a hand-made slot cannot read past its sections.
-    const int last = std::clamp (slot.extraSections, 0, SidechainEQ::maxSections - 1);
     double total = 0.0;
-    for (int i = 0; i <= last; ++i)
-        total += sectionGainDb (slot.sections[static_cast<size_t> (i)], z1, z2);
+    for (std::size_t i = 0; i < slot.sectionsInUse(); ++i)
+        total += sectionGainDb (slot.sections[i], z1, z2);
     return total;
 }
 } // namespace

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace
 {
 using varncomp::test::RealtimeProbe;
@@ -20,6 +23,8 @@ struct PipelineSetup
     bool autoGain;
     float surprise;
     bool detectorHearsTheInput;
+    bool eqBands; // detector bands on, moved between blocks
+    bool offline; // the audio thread designs the banks itself
 };
 
 // 960 bpm: a quarter is 3000 samples, a bar 12000. Quiet noise with a click
@@ -40,6 +45,28 @@ varntest::Signal clickyStream (int channels)
     return stream;
 }
 
+void switchDetectorBandsOn (varntest::ProcessorHarness& harness)
+{
+    harness.set ("sc_1_shape", 1.0f); // Bell
+    harness.set ("sc_1_gain", 6.0f);
+    harness.set ("sc_2_shape_ext", 1.0f); // High Cut
+    harness.set ("sc_2_freq", 8000.0f);
+    harness.set ("sc_2_slope", 7.0f); // 96 dB/oct
+    harness.set ("sc_3_shape", 2.0f); // Low Cut
+    harness.set ("sc_3_freq", 80.0f);
+    harness.set ("sc_4_shape_ext", 8.0f); // Flat Tilt
+    harness.set ("sc_4_gain", -6.0f);
+}
+
+// A new key every style, so that every style's first block takes over a new bank.
+void moveDetectorBands (varntest::ProcessorHarness& harness, int style, bool waitForWorker)
+{
+    harness.set ("sc_1_freq", 200.0f + 150.0f * static_cast<float> (style));
+    harness.set ("sc_3_slope", static_cast<float> (style % 8));
+    if (waitForWorker)
+        std::this_thread::sleep_for (std::chrono::milliseconds (45)); // two passes of the worker
+}
+
 // Processes blocks of many sizes in every style, changing controls between
 // blocks as a host would, and counts what the audio thread did.
 void expectRealtimeSafe (const PipelineSetup& setup)
@@ -56,6 +83,9 @@ void expectRealtimeSafe (const PipelineSetup& setup)
     harness.set ("saturation_enabled", setup.saturation ? 1.0f : 0.0f);
     harness.set ("auto_gain", setup.autoGain ? 1.0f : 0.0f);
     harness.set ("accent_surprise", setup.surprise);
+    if (setup.eqBands)
+        switchDetectorBandsOn (harness);
+    processor.setNonRealtime (setup.offline);
     harness.prepare (48000.0, 512);
 
     varntest::ScriptedPlayHead playHead;
@@ -75,6 +105,8 @@ void expectRealtimeSafe (const PipelineSetup& setup)
         harness.set ("style", static_cast<float> (style));
         harness.set ("output_gain_db", static_cast<float> (style % 5) - 2.0f);
         harness.set ("bypass", style % 4 == 3 ? 1.0f : 0.0f);
+        if (setup.eqBands)
+            moveDetectorBands (harness, style, ! setup.offline);
 
         for (const int blockSize : { 1, 64, 256, 257, 1000, 4096 })
         {
@@ -113,11 +145,14 @@ TEST (RealtimeSafety, TheWholePipelineNeitherAllocatesNorWaits)
     const auto mono = juce::AudioChannelSet::mono();
     const auto off = juce::AudioChannelSet::disabled();
     const PipelineSetup setups[] {
-        { "stereo, defaults", stereo, off, false, false, false, 0.0f, true },
-        { "stereo, saturation, auto gain, accent", stereo, off, false, true, true, 0.7f, true },
-        { "stereo with stereo sidechain", stereo, stereo, true, true, false, -0.5f, true },
-        { "mono with stereo sidechain", mono, stereo, true, false, true, 0.0f, true },
-        { "mono, sidechain selected but absent", mono, off, true, true, false, 1.0f, false },
+        { "stereo, defaults", stereo, off, false, false, false, 0.0f, true, false, false },
+        { "stereo, saturation, auto gain, accent", stereo, off, false, true, true, 0.7f, true, false, false },
+        { "stereo with stereo sidechain", stereo, stereo, true, true, false, -0.5f, true, false, false },
+        { "mono with stereo sidechain", mono, stereo, true, false, true, 0.0f, true, false, false },
+        { "mono, sidechain selected but absent", mono, off, true, true, false, 1.0f, false, false, false },
+        { "stereo, detector bands moving", stereo, off, false, false, true, 0.3f, true, true, false },
+        { "mono with stereo sidechain, detector bands moving", mono, stereo, true, false, false, 0.0f, true, true, false },
+        { "stereo, detector bands moving offline", stereo, off, false, true, false, 0.0f, true, true, true },
     };
     for (const auto& setup : setups)
         expectRealtimeSafe (setup);
