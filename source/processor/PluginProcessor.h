@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 // The plug-in's audio processor. Over-aligned so that the engines' state can
 // sit on cache lines of its own; the alignment travels with the class, so
@@ -67,6 +68,10 @@ public:
     void copyAccentSnapshot (varncomp::accent::VisualSnapshot& out) const;
 
     juce::AudioProcessorValueTreeState& getParameterTree() noexcept { return parameterTree; }
+
+    // A copy of the groove restore that waits for the next block or
+    // preparation, if one does; for tests. Takes the restore lock (blocking).
+    std::optional<varncomp::accent::HeldAccentState> queuedAccentRestore() const;
 
 private:
     class EqWorker : public juce::Thread
@@ -119,7 +124,7 @@ private:
     mutable juce::SpinLock accentSnapshotLock;
     varncomp::accent::VisualSnapshot publishedSnapshot;
 
-    juce::SpinLock pendingRestoreLock;
+    mutable juce::SpinLock pendingRestoreLock;
     varncomp::accent::HeldAccentState pendingAccentState;
     bool hasPendingRestore = false;
 
