@@ -1,5 +1,4 @@
-#include "processor/PluginProcessor.h"
-#include "support/StateDocuments.h"
+#include "support/StateLoadFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -185,38 +184,8 @@ std::vector<RuleCase> ruleCases()
     return cases;
 }
 
-// The processor starts from a loaded state with earlier values and a queued
-// restore of a held groove, so that a load and a rejection both show.
-class SessionRules : public testing::Test
+class SessionRules : public varntest::StateLoadTest
 {
-protected:
-    void SetUp() override
-    {
-        auto earlier = varntest::stateDocument (varntest::earlierValues());
-        varntest::addXml (*earlier, varntest::heldElementText (1, 1));
-        const auto blob = varntest::blobOf (*earlier);
-        processor.setStateInformation (blob.getData(), static_cast<int> (blob.getSize()));
-
-        const auto queued = processor.queuedAccentRestore();
-        ASSERT_TRUE (queued.has_value());
-        ASSERT_TRUE (queued->hold && queued->ready);
-        expectValues (varntest::earlierValues());
-    }
-
-    void load (const juce::MemoryBlock& blob)
-    {
-        processor.setStateInformation (blob.isEmpty() ? "" : blob.getData(), static_cast<int> (blob.getSize()));
-    }
-
-    void expectValues (const std::vector<float>& expected)
-    {
-        const auto rows = varntest::expectedParameters();
-        const auto loaded = varntest::rawValuesOf (processor.getParameterTree());
-        for (size_t i = 0; i < rows.size(); ++i)
-            EXPECT_NEAR (loaded[i], expected[i], varntest::loadTolerance (rows[i])) << rows[i].id;
-    }
-
-    VarnProcessor processor;
 };
 
 TEST_F (SessionRules, AcceptOrIgnoreWholeDocuments)
@@ -225,20 +194,17 @@ TEST_F (SessionRules, AcceptOrIgnoreWholeDocuments)
     for (const auto& c : ruleCases())
     {
         SCOPED_TRACE (c.name);
-        SetUp();
-        const auto before = varntest::rawValuesOf (processor.getParameterTree());
+        loadEarlierState();
+        const auto before = values();
 
         auto document = varntest::stateDocument (varntest::documentValues());
         if (c.edit)
             c.edit (*document);
         load (c.blob ? c.blob (*document) : varntest::blobOf (*document));
 
-        const auto queued = processor.queuedAccentRestore();
-        ASSERT_TRUE (queued.has_value());
         if (! c.accepted)
         {
-            EXPECT_EQ (varntest::rawValuesOf (processor.getParameterTree()), before);
-            EXPECT_TRUE (queued->hold && queued->ready) << "the earlier restore must stay queued";
+            expectEarlierStateKept (before);
             continue;
         }
 
@@ -254,17 +220,19 @@ TEST_F (SessionRules, AcceptOrIgnoreWholeDocuments)
                     expected[i] = value;
 
         expectValues (expected);
+        const auto queued = processor.queuedAccentRestore();
+        ASSERT_TRUE (queued.has_value());
         EXPECT_FALSE (queued->hold) << "a state without Accent Hold queues an empty groove";
     }
 }
 
 TEST_F (SessionRules, NullDataAndNegativeSizesAreIgnored)
 {
-    const auto before = varntest::rawValuesOf (processor.getParameterTree());
+    const auto before = values();
     const auto blob = varntest::blobOf (*varntest::stateDocument (varntest::documentValues()));
     processor.setStateInformation (nullptr, static_cast<int> (blob.getSize()));
     processor.setStateInformation (blob.getData(), -1);
-    EXPECT_EQ (varntest::rawValuesOf (processor.getParameterTree()), before);
+    expectEarlierStateKept (before);
 }
 
 } // namespace
