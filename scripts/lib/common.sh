@@ -10,6 +10,7 @@ packages=(
     libxrandr-dev libxcursor-dev libxcomposite-dev libxrender-dev libgl-dev
     zlib1g-dev libpng-dev libjpeg-dev
     fonts-dejavu-core
+    locales
     libgtest-dev libbenchmark-dev
     xvfb xauth
 )

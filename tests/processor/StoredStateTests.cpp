@@ -86,7 +86,7 @@ TEST_F (StoredState, HeldElementIsPresentExactlyWhenAccentHoldIsOn)
         EXPECT_EQ (queued->hold, c.hold == 1);
         EXPECT_FALSE (queued->ready);
         EXPECT_EQ (queued->groove.count, 0);
-        EXPECT_EQ (values()[57], static_cast<float> (c.hold)) << "accent_hold";
+        EXPECT_EQ (values()[varncomp::param::accentHold], static_cast<float> (c.hold)) << "accent_hold";
     }
 }
 
