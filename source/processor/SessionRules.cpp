@@ -192,23 +192,48 @@ bool holdsEveryRequiredValue (const SeenFlags& seen)
     return true;
 }
 
+int attributesNamed (const juce::XmlElement& element, const juce::String& name)
+{
+    int count = 0;
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        count += element.getAttributeName (i) == name ? 1 : 0;
+    return count;
+}
+
+// JUCE's tree reads attributes into properties by rules of its own: an
+// attribute "base64:<name>" becomes the property <name>, and of two
+// attributes with one name the first is read but the last is saved. On an id,
+// or on the value of a parameter, either would let a value past the rules or
+// make the next save unloadable.
+bool idIsPlain (const juce::XmlElement& child)
+{
+    return attributesNamed (child, "id") <= 1 && ! child.hasAttribute ("base64:id");
+}
+
+// The tree also takes a parameter's value from any child whose id names it,
+// whatever the child's tag.
+bool isPlainParam (const juce::XmlElement& child)
+{
+    return child.getTagName() == paramTag && attributesNamed (child, "value") == 1 && ! child.hasAttribute ("base64:value");
+}
+
 // Validates every "PARAM" that names a parameter, marking it seen, and leaves
-// other children alone. The parameter tree takes a value from any child
-// whose "id" names a parameter, whatever its tag, so such a child that is not
-// a "PARAM" would bypass the rules: it rejects the document.
+// other children alone unless they could slip a value past the rules.
 bool validateChildren (juce::XmlElement& root, const juce::AudioProcessorValueTreeState& parameters, SeenFlags& seen)
 {
     const auto& rules = sessionRules();
     for (auto* child : root.getChildIterator())
     {
+        if (! idIsPlain (*child))
+            return false;
         const int index = ruleIndexOf (child->getStringAttribute ("id"));
         if (index < 0)
             continue;
-        if (child->getTagName() != paramTag)
+        if (! isPlainParam (*child))
             return false;
 
         const auto slot = static_cast<std::size_t> (index);
-        if (seen[slot] || ! child->hasAttribute ("value"))
+        if (seen[slot])
             return false;
 
         const auto& rule = rules[slot];

@@ -126,8 +126,11 @@ private:
     {
         if (startsWith ("<!--"))
             return advance (4) && skipPast ("-->");
+        // Inside an element, JUCE's parser loops forever on a processing
+        // instruction followed by text, so they may only stand outside the
+        // root element (the XML declaration).
         if (startsWith ("<?"))
-            return advance (2) && skipPast ("?>");
+            return depth == 0 && advance (2) && skipPast ("?>");
         if (startsWith ("<![CDATA["))
             return advance (9) && skipPast ("]]>");
         if (startsWith ("<!"))

@@ -17,7 +17,8 @@ inline constexpr int maximumXmlDepth = 32;
 // reach it unchecked.
 //
 // Accepts well-formed UTF-8 without NUL characters made of: the XML
-// declaration and other processing instructions, comments, CDATA sections,
+// declaration and other processing instructions outside the root element
+// (inside one, JUCE's parser can loop forever), comments, CDATA sections,
 // character data, the predefined and numeric character references, and
 // elements whose tags are a name, then name="value" or name='value'
 // attributes, then '>' or "/>"; closing tags are "</" name '>'. Element

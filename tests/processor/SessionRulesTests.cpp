@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -48,6 +49,11 @@ Edit both (Edit first, Edit second)
         first (document);
         second (document);
     };
+}
+
+juce::String base64Of (const char* text)
+{
+    return juce::MemoryBlock (text, std::strlen (text)).toBase64Encoding();
 }
 
 std::vector<juce::String> requiredIds()
@@ -161,6 +167,12 @@ std::vector<RuleCase> ruleCases()
         { "other child", child ("<Notes text=\"abc\"><Line/></Notes>"), true },
         { "other child carrying a parameter id", child ("<Setting id=\"ratio\" value=\"nan\"/>"), false },
         { "PARAM in other case carrying a parameter id", child ("<param id=\"ratio\" value=\"7\"/>"), false },
+        // JUCE's tree reads "base64:x" as a property x, the first one found winning.
+        { "PARAM with a base64 twin of its value", both (without ({ "ratio" }), child ("<PARAM base64:value=\"" + base64Of ("abcd") + "\" id=\"ratio\" value=\"5\"/>")), false },
+        { "PARAM with a base64 twin of its id", both (without ({ "ratio" }), child ("<PARAM base64:id=\"" + base64Of ("ratio_x") + "\" id=\"ratio\" value=\"5\"/>")), false },
+        // Of two attributes with one name, JUCE's tree reads the first and saves the last.
+        { "PARAM with two values", both (without ({ "ratio" }), child ("<PARAM id=\"ratio\" value=\"5\" value=\"400\"/>")), false },
+        { "other child with two ids", child ("<Notes id=\"notes\" id=\"ratio\" value=\"400\"/>"), false },
     };
 
     for (const auto& id : requiredIds())

@@ -57,6 +57,9 @@ TEST (XmlPreScan, AcceptsValidStatesAndRefusesWhatCouldHarmTheParser)
         { "nesting at the bound", nested (maximumXmlDepth), true },
 
         { "nesting one beyond the bound", nested (maximumXmlDepth + 1), false },
+        // JUCE's parser skips the instruction, then rewinds to read text and
+        // skips it again, without end.
+        { "processing instruction inside an element", "<A><?pi x?>text</A>", false },
         { "DOCTYPE", "<!DOCTYPE A [<!ENTITY e \"x\">]><A>&e;</A>", false },
         { "DOCTYPE after the declaration", "<?xml version=\"1.0\"?><!DOCTYPE A SYSTEM \"/etc/passwd\"><A/>", false },
         { "entity declaration", "<A><!ENTITY e \"x\"></A>", false },
@@ -93,8 +96,8 @@ class HostileStates : public varntest::StateLoadTest
 {
 };
 
-// Each of these would make JUCE's parser read a file, expand entities or
-// recurse until the stack runs out; they must be ignored like any other bad
+// Each of these would make JUCE's parser expand entities, recurse until the
+// stack runs out or loop forever; they must be ignored like any other bad
 // state.
 TEST_F (HostileStates, AreIgnoredWithoutReachingTheParser)
 {
@@ -111,6 +114,7 @@ TEST_F (HostileStates, AreIgnoredWithoutReachingTheParser)
         { "DOCTYPE with nested entities", laughs + withInside ("<x>&d;&d;&d;</x>"), false },
         { "DOCTYPE naming a file", R"(<!DOCTYPE VarnCompState SYSTEM "/etc/hostname">)" + valid, false },
         { "50,000 nested elements", withInside (nested (50000)), false },
+        { "processing instruction followed by text", withInside ("<?pi?>text"), false },
     };
 
     for (const auto& d : documents)
