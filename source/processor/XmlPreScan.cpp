@@ -121,7 +121,7 @@ private:
         return position > start;
     }
 
-    bool scanMarkup()
+    bool scanMarkup() noexcept
     {
         if (startsWith ("<!--"))
             return advance (4) && skipPast ("-->");
