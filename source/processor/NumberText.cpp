@@ -48,7 +48,10 @@ std::optional<double> readFiniteNumber (const juce::String& text)
     if (locale == static_cast<locale_t> (nullptr))
         return std::nullopt;
 
-    const auto trimmed = text.trim();
+    // The "C" locale's white space: JUCE's own trimming asks the process
+    // locale.
+    constexpr const char* cWhiteSpace = " \t\n\v\f\r";
+    const auto trimmed = text.trimCharactersAtStart (cWhiteSpace).trimCharactersAtEnd (cWhiteSpace);
     const char* const begin = trimmed.toRawUTF8();
     const auto length = std::strlen (begin);
     char* end = nullptr;

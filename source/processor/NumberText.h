@@ -9,7 +9,8 @@ namespace varncomp
 
 // Reads a text that must be exactly one finite number, by the rules of strtod
 // in the "C" locale whatever locale the host process has set (hosts may
-// switch LC_NUMERIC to a decimal comma). Surrounding white space is allowed;
+// switch LC_NUMERIC to a decimal comma). Surrounding white space (blank,
+// tab, line feed, vertical tab, form feed, carriage return) is allowed;
 // anything else after the number, a range error (overflow or underflow), an
 // infinity or a NaN gives no value.
 //

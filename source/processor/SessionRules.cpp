@@ -237,7 +237,7 @@ bool validateChildren (juce::XmlElement& root, const juce::AudioProcessorValueTr
             return false;
 
         const auto& rule = rules[slot];
-        const auto value = acceptedValue (rule, child->getStringAttribute ("value").trim(), parameters.getParameterRange (rule.id));
+        const auto value = acceptedValue (rule, child->getStringAttribute ("value"), parameters.getParameterRange (rule.id));
         if (! value)
             return false;
 
