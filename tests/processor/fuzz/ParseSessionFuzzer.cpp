@@ -10,11 +10,19 @@
 #include <cstdio>
 #include <cstdlib>
 
+extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv);
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size);
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    // JUCE stays up until the process ends: shutting it down from a static
+    // destructor would run after JUCE's own statics are gone.
+    juce::initialiseJuce_GUI();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    static const juce::ScopedJuceInitialiser_GUI juceLifetime;
     static VarnProcessor processor;
 
     const auto broken = varntest::checkParseSession (data, size, processor.getParameterTree());
