@@ -1,10 +1,12 @@
 #include "PluginHost.h"
 #include "support/ExpectedParameters.h"
+#include "support/StateDocuments.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace
@@ -251,13 +253,8 @@ TEST (BuiltBundle, CorruptStateChangesNothing)
           withPluginBlob (defaultState,
                           [] (const juce::MemoryBlock& blob)
                           {
-                              const auto text = "<!DOCTYPE VarnCompState>" + juce::String::fromUTF8 (static_cast<const char*> (blob.getData()) + 8, static_cast<int> (blob.getSize()) - 9);
-                              juce::MemoryOutputStream out;
-                              out.writeInt (0x21324356);
-                              out.writeInt (static_cast<int> (text.getNumBytesAsUTF8()));
-                              out << text;
-                              out.writeByte (0);
-                              return out.getMemoryBlock();
+                              const std::string text (static_cast<const char*> (blob.getData()) + 8, blob.getSize() - 9);
+                              return varntest::framedText ("<!DOCTYPE VarnCompState>" + text);
                           }) },
     };
 

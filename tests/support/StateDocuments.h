@@ -102,12 +102,6 @@ inline juce::MemoryBlock blobOf (const juce::XmlElement& document)
     return blob;
 }
 
-inline juce::MemoryBlock blobOfText (const juce::String& xmlText)
-{
-    const auto document = juce::parseXML (xmlText);
-    return document != nullptr ? blobOf (*document) : juce::MemoryBlock();
-}
-
 // JUCE's binary XML framing around a text that need not parse: the magic
 // number, the text's length, the text and a terminating zero.
 inline juce::MemoryBlock framedText (const std::string& text)

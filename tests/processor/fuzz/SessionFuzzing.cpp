@@ -3,6 +3,7 @@
 #include "processor/NumberText.h"
 #include "processor/ParameterLayout.h"
 #include "processor/SessionRules.h"
+#include "support/StateDocuments.h"
 
 #include <array>
 
@@ -11,16 +12,6 @@ namespace varntest
 namespace
 {
 constexpr std::uint32_t binaryXmlMagic = 0x21324356;
-
-juce::MemoryBlock framed (const std::uint8_t* text, std::size_t size)
-{
-    juce::MemoryOutputStream out;
-    out.writeInt (static_cast<int> (binaryXmlMagic));
-    out.writeInt (static_cast<int> (size));
-    out.write (text, size);
-    out.writeByte (0);
-    return out.getMemoryBlock();
-}
 
 int parameterIndexOf (const juce::String& id)
 {
@@ -71,7 +62,7 @@ std::string brokenPromiseIn (const juce::ValueTree& tree, const juce::AudioProce
 std::string checkParseSession (const std::uint8_t* data, std::size_t size, const juce::AudioProcessorValueTreeState& parameters)
 {
     const bool isBlob = size >= 4 && juce::ByteOrder::littleEndianInt (data) == binaryXmlMagic;
-    const auto blob = isBlob ? juce::MemoryBlock (data, size) : framed (data, size);
+    const auto blob = isBlob ? juce::MemoryBlock (data, size) : framedText (std::string (reinterpret_cast<const char*> (data), size));
     const auto stateType = parameters.state.getType();
     const auto parsed = varncomp::session::parseSession (blob.getData(), static_cast<int> (blob.getSize()), stateType, parameters);
     if (parsed == nullptr)
