@@ -10,6 +10,7 @@ packages=(
     libxrandr-dev libxcursor-dev libxcomposite-dev libxrender-dev libgl-dev
     zlib1g-dev libpng-dev libjpeg-dev
     fonts-dejavu-core
+    locales # the tests build a decimal-comma locale from its sources
     libgtest-dev libbenchmark-dev
     xvfb xauth
 )

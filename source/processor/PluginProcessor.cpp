@@ -139,17 +139,6 @@ void VarnProcessor::applyPendingAccentRestore (bool tryLockOnly)
     pendingRestoreLock.exit();
 }
 
-void VarnProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    if (const auto xml = parameterTree.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
-}
-
-void VarnProcessor::setStateInformation (const void*, int)
-{
-    // Restoring stored state is not supported yet: a document changes nothing.
-}
-
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     return new VarnProcessor();

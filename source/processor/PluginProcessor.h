@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 // The plug-in's audio processor. Over-aligned so that the engines' state can
 // sit on cache lines of its own; the alignment travels with the class, so
@@ -83,6 +84,10 @@ public:
     {
         return { gainReductionDb.load(), inputPeakDb.load(), outputPeakDb.load(), accentInPeakDb.load(), accentOutPeakDb.load() };
     }
+
+    // A copy of the groove restore that waits for the next block or
+    // preparation, if one does; for tests. Takes the restore lock (blocking).
+    std::optional<varncomp::accent::HeldAccentState> queuedAccentRestore() const;
 
 private:
     class EqWorker : public juce::Thread
@@ -158,7 +163,7 @@ private:
     mutable juce::SpinLock accentSnapshotLock;
     varncomp::accent::VisualSnapshot publishedSnapshot;
 
-    juce::SpinLock pendingRestoreLock;
+    mutable juce::SpinLock pendingRestoreLock;
     varncomp::accent::HeldAccentState pendingAccentState;
     bool hasPendingRestore = false;
 

@@ -1,8 +1,14 @@
 #include "PluginHost.h"
 #include "support/ExpectedLatency.h"
 #include "support/ExpectedParameters.h"
+#include "support/StateDocuments.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -101,11 +107,6 @@ TEST (BuiltBundle, ProcessesBlocksOfEverySize)
     }
 }
 
-} // namespace
-
-namespace
-{
-
 TEST (BuiltBundle, ReportsItsLatencyThroughTheHost)
 {
     for (const double sampleRate : { 44100.0, 48000.0 })
@@ -117,6 +118,168 @@ TEST (BuiltBundle, ReportsItsLatencyThroughTheHost)
         EXPECT_EQ (plugin->getLatencySamples(), varntest::expectedLatency (sampleRate));
         plugin->releaseResources();
     }
+}
+
+std::vector<float> parameterValues (juce::AudioPluginInstance& plugin)
+{
+    std::vector<float> values;
+    for (auto* parameter : plugin.getParameters())
+        values.push_back (parameter->getValue());
+    return values;
+}
+
+// Moves every parameter away from its default: a step value for switches and
+// choices, a point on the other side of the range for continuous values.
+void setNonDefaultValues (juce::AudioPluginInstance& plugin)
+{
+    for (auto* parameter : plugin.getParameters())
+    {
+        const int steps = parameter->getNumSteps();
+        const bool stepped = steps > 1 && steps < 1000;
+        const float target = parameter->getDefaultValue() < 0.5f ? 0.8f : 0.2f;
+        parameter->setValueNotifyingHost (stepped ? std::round (target * static_cast<float> (steps - 1)) / static_cast<float> (steps - 1)
+                                                  : target);
+    }
+}
+
+juce::MemoryBlock stateOf (juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock state;
+    plugin.getStateInformation (state);
+    return state;
+}
+
+void load (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& state)
+{
+    plugin.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+}
+
+// A hosted VST3's state is JUCE's host wrapper: XML holding the component's
+// state in base64, which is the plug-in's own blob followed by JUCE's private
+// data. Rewrites the plug-in's blob and keeps the rest.
+juce::MemoryBlock withPluginBlob (const juce::MemoryBlock& hostState, const std::function<juce::MemoryBlock (const juce::MemoryBlock&)>& rewrite)
+{
+    auto wrapper = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
+    auto* component = wrapper != nullptr ? wrapper->getChildByName ("IComponent") : nullptr;
+    juce::MemoryBlock componentState;
+    if (component == nullptr || ! componentState.fromBase64Encoding (component->getAllSubText()) || componentState.getSize() < 8)
+    {
+        ADD_FAILURE() << "unexpected host state layout";
+        return hostState;
+    }
+
+    const auto textLength = juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (componentState.getData(), 4));
+    const auto blobSize = static_cast<size_t> (8 + textLength + 1);
+    juce::MemoryBlock pluginBlob (componentState.getData(), blobSize);
+    juce::MemoryBlock rewritten = rewrite (pluginBlob);
+    rewritten.append (juce::addBytesToPointer (componentState.getData(), blobSize), componentState.getSize() - blobSize);
+
+    component->deleteAllTextElements();
+    component->addTextElement (rewritten.toBase64Encoding());
+    juce::MemoryBlock result;
+    juce::AudioProcessor::copyXmlToBinary (*wrapper, result);
+    return result;
+}
+
+juce::MemoryBlock withPluginXml (const juce::MemoryBlock& hostState, const std::function<void (juce::XmlElement&)>& edit)
+{
+    return withPluginBlob (hostState,
+                           [&edit] (const juce::MemoryBlock& blob)
+                           {
+                               auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), static_cast<int> (blob.getSize()));
+                               juce::MemoryBlock result;
+                               if (xml == nullptr)
+                                   return result;
+                               edit (*xml);
+                               juce::AudioProcessor::copyXmlToBinary (*xml, result);
+                               return result;
+                           });
+}
+
+// An instance with every parameter away from its default, its state, and its
+// values as the host reads them once that state is loaded back (the plug-in
+// snaps values to their steps).
+struct SavedInstance
+{
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+    juce::MemoryBlock state;
+    std::vector<float> values;
+};
+
+SavedInstance savedInstanceWithNonDefaultValues()
+{
+    SavedInstance saved { varntest::loadBuiltPlugin() };
+    if (saved.plugin == nullptr)
+        return saved;
+    setNonDefaultValues (*saved.plugin);
+    saved.state = stateOf (*saved.plugin);
+    load (*saved.plugin, saved.state);
+    saved.values = parameterValues (*saved.plugin);
+    return saved;
+}
+
+TEST (BuiltBundle, StateLoadsIntoAFreshInstance)
+{
+    const auto saver = savedInstanceWithNonDefaultValues();
+    ASSERT_NE (saver.plugin, nullptr);
+    const auto& parameters = saver.plugin->getParameters();
+    for (int i = 0; i < parameters.size(); ++i)
+        EXPECT_NE (saver.values[static_cast<size_t> (i)], parameters[i]->getDefaultValue()) << parameters[i]->getName (64);
+
+    auto fresh = varntest::loadBuiltPlugin();
+    ASSERT_NE (fresh, nullptr);
+    load (*fresh, saver.state);
+    EXPECT_EQ (parameterValues (*fresh), saver.values);
+}
+
+TEST (BuiltBundle, CorruptStateChangesNothing)
+{
+    const auto saved = savedInstanceWithNonDefaultValues();
+    ASSERT_NE (saved.plugin, nullptr);
+    auto& plugin = *saved.plugin;
+
+    // Loaded into a new instance, each would reset it to other values.
+    auto defaults = varntest::loadBuiltPlugin();
+    ASSERT_NE (defaults, nullptr);
+    const auto defaultState = stateOf (*defaults);
+
+    struct Corruption
+    {
+        const char* name;
+        juce::MemoryBlock state;
+    };
+    const Corruption corruptions[] {
+        { "a value that is no number", withPluginXml (defaultState, [] (juce::XmlElement& xml) { xml.getChildByAttribute ("id", "ratio")->setAttribute ("value", "abc"); }) },
+        { "a required value missing", withPluginXml (defaultState, [] (juce::XmlElement& xml) { xml.removeChildElement (xml.getChildByAttribute ("id", "ratio"), true); }) },
+        { "XML cut short",
+          withPluginBlob (defaultState,
+                          [] (const juce::MemoryBlock& blob)
+                          {
+                              juce::MemoryBlock cut (blob);
+                              cut.setSize (blob.getSize() / 2);
+                              return cut;
+                          }) },
+        { "a DOCTYPE",
+          withPluginBlob (defaultState,
+                          [] (const juce::MemoryBlock& blob)
+                          {
+                              const std::string text (static_cast<const char*> (blob.getData()) + 8, blob.getSize() - 9);
+                              return varntest::framedText ("<!DOCTYPE VarnCompState>" + text);
+                          }) },
+    };
+
+    for (const auto& c : corruptions)
+    {
+        SCOPED_TRACE (c.name);
+        load (plugin, saved.state);
+        load (plugin, c.state);
+        EXPECT_EQ (parameterValues (plugin), saved.values);
+    }
+
+    // The untouched default state does load, so the corruptions were what
+    // kept the values.
+    load (plugin, defaultState);
+    EXPECT_NE (parameterValues (plugin), saved.values);
 }
 
 } // namespace

@@ -107,6 +107,15 @@ void expectRealtimeSafe (const PipelineSetup& setup)
         harness.set ("bypass", style % 4 == 3 ? 1.0f : 0.0f);
         if (setup.eqBands)
             moveDetectorBands (harness, style, ! setup.offline);
+        if (style == 5)
+        {
+            // A restored state queues a groove restore for the next block,
+            // and the editor may ask to forget the groove.
+            juce::MemoryBlock state;
+            processor.getStateInformation (state);
+            processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+            processor.requestAccentForget();
+        }
 
         for (const int blockSize : { 1, 64, 256, 257, 1000, 4096 })
         {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+
+namespace varncomp
+{
+
+// Reads a text that must be exactly one finite number, by the rules of strtod
+// in the "C" locale whatever locale the host process has set (hosts may
+// switch LC_NUMERIC to a decimal comma). Surrounding white space (blank,
+// tab, line feed, vertical tab, form feed, carriage return) is allowed;
+// anything else after the number, a range error (overflow or underflow), an
+// infinity or a NaN gives no value.
+//
+// Thread-safe: the C locale it reads with is created once and never changed.
+std::optional<double> readFiniteNumber (const juce::String& text);
+
+} // namespace varncomp

@@ -1,0 +1,95 @@
+#include "processor/PluginProcessor.h"
+
+#include "accent/AccentStateCodec.h"
+#include "processor/SessionRules.h"
+
+#include <vector>
+
+// The stored state: one "PARAM" per parameter as the parameter tree writes
+// it, the schema mark, and, while Accent Hold is on, the held accent memory.
+
+namespace
+{
+constexpr const char* heldAccentTag = "AccentMemoryState";
+
+// Whether a state document says Accent Hold is on. Saving and loading both
+// decide by the document itself, so a saved document cannot contradict
+// itself even when the live parameter moves while it is written.
+bool accentHoldIsOnIn (const juce::XmlElement& root)
+{
+    const auto& holdId = varncomp::parameterIdAt (varncomp::param::accentHold);
+    bool hold = false;
+    for (const auto* child : root.getChildIterator())
+        if (child->getTagName() == "PARAM" && child->getStringAttribute ("id") == holdId)
+            hold = child->getDoubleAttribute ("value", 0.0) >= 0.5;
+    return hold;
+}
+
+// Tags are compared exactly: JUCE's own tag lookups ignore case in release
+// builds.
+std::vector<juce::XmlElement*> heldAccentElementsOf (const juce::XmlElement& root)
+{
+    std::vector<juce::XmlElement*> found;
+    for (auto* child : root.getChildIterator())
+        if (child->getTagName() == heldAccentTag)
+            found.push_back (child);
+    return found;
+}
+} // namespace
+
+void VarnProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    const auto xml = parameterTree.copyState().createXml();
+    if (xml == nullptr)
+        return;
+
+    for (auto* stale : heldAccentElementsOf (*xml))
+        xml->removeChildElement (stale, true);
+
+    if (accentHoldIsOnIn (*xml))
+    {
+        varncomp::accent::VisualSnapshot shown;
+        copyAccentSnapshot (shown);
+
+        varncomp::accent::HeldAccentState held;
+        held.hold = true;
+        held.ready = shown.ready;
+        held.groove = shown.groove;
+        if (auto element = varncomp::accent::AccentStateCodec::encode (held))
+            xml->addChildElement (element.release());
+    }
+
+    xml->setAttribute ("varncomp_schema", "1");
+    copyXmlToBinary (*xml, destData);
+}
+
+void VarnProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto parsed = varncomp::session::parseSession (data, sizeInBytes, parameterTree.state.getType(), parameterTree);
+    if (parsed == nullptr)
+        return;
+
+    // The held element exists exactly when Accent Hold is on, at most once.
+    const bool hold = accentHoldIsOnIn (*parsed);
+    const auto heldElements = heldAccentElementsOf (*parsed);
+    if (heldElements.size() > 1 || heldElements.empty() == hold)
+        return;
+
+    varncomp::accent::HeldAccentState held;
+    if (! heldElements.empty() && (! varncomp::accent::AccentStateCodec::decode (*heldElements.back(), held) || ! held.hold))
+        return;
+
+    parameterTree.replaceState (juce::ValueTree::fromXml (*parsed));
+
+    const juce::SpinLock::ScopedLockType lock (pendingRestoreLock);
+    pendingAccentState = held;
+    hasPendingRestore = true;
+}
+
+std::optional<varncomp::accent::HeldAccentState> VarnProcessor::queuedAccentRestore() const
+{
+    const juce::SpinLock::ScopedLockType lock (pendingRestoreLock);
+    if (! hasPendingRestore)
+        return std::nullopt;
+    return pendingAccentState;
+}

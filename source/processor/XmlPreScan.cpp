@@ -1,0 +1,235 @@
+#include "processor/XmlPreScan.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace varncomp::session
+{
+namespace
+{
+bool isContinuationByte (unsigned char byte) noexcept
+{
+    return (byte & 0xc0) == 0x80;
+}
+
+// The number of continuation bytes a lead byte announces, or -1 when the byte
+// cannot start a character.
+int continuationBytesAfter (unsigned char lead) noexcept
+{
+    if (lead >= 0x01 && lead <= 0x7f)
+        return 0;
+    if (lead >= 0xc2 && lead <= 0xdf)
+        return 1;
+    if (lead >= 0xe0 && lead <= 0xef)
+        return 2;
+    if (lead >= 0xf0 && lead <= 0xf4)
+        return 3;
+    return -1;
+}
+
+// JUCE's string iteration trusts lead bytes and can step over the terminator
+// of a malformed text, so every sequence must be complete.
+bool isWellFormedUtf8WithoutNul (std::string_view text) noexcept
+{
+    for (std::size_t i = 0; i < text.size();)
+    {
+        const int extra = continuationBytesAfter (static_cast<unsigned char> (text[i]));
+        if (extra < 0 || text.size() - i <= static_cast<std::size_t> (extra))
+            return false;
+        for (int k = 1; k <= extra; ++k)
+            if (! isContinuationByte (static_cast<unsigned char> (text[i + static_cast<std::size_t> (k)])))
+                return false;
+        i += static_cast<std::size_t> (extra) + 1;
+    }
+    return true;
+}
+
+bool isNameChar (char c) noexcept
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == ':' || c == '.';
+}
+
+bool isSpace (char c) noexcept
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool isDigit (char c) noexcept
+{
+    return c >= '0' && c <= '9';
+}
+
+bool isHexDigit (char c) noexcept
+{
+    return isDigit (c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Walks the text once, keeping only its position and the current nesting
+// depth; each markup construct is consumed by one member function.
+class Scanner
+{
+public:
+    explicit Scanner (std::string_view textToScan) noexcept : text (textToScan) {}
+
+    bool scanDocument() noexcept
+    {
+        while (position < text.size())
+        {
+            const char c = text[position];
+            const bool ok = c == '<' ? scanMarkup() : c == '&' ? scanReference() : advance (1);
+            if (! ok)
+                return false;
+        }
+        return depth == 0;
+    }
+
+private:
+    std::string_view text;
+    std::size_t position = 0;
+    int depth = 0;
+
+    bool advance (std::size_t count) noexcept
+    {
+        position += count;
+        return true;
+    }
+
+    bool startsWith (std::string_view token) const noexcept { return text.substr (position, token.size()) == token; }
+
+    char current() const noexcept { return position < text.size() ? text[position] : '\0'; }
+
+    bool skipPast (std::string_view terminator) noexcept
+    {
+        const auto end = text.find (terminator, position);
+        if (end == std::string_view::npos)
+            return false;
+        position = end + terminator.size();
+        return true;
+    }
+
+    void skipSpaces() noexcept
+    {
+        while (isSpace (current()))
+            ++position;
+    }
+
+    bool scanName() noexcept
+    {
+        const auto start = position;
+        while (isNameChar (current()))
+            ++position;
+        return position > start;
+    }
+
+    bool scanMarkup() noexcept
+    {
+        if (startsWith ("<!--"))
+            return advance (4) && skipPast ("-->");
+        // Inside an element, JUCE's parser loops forever on a processing
+        // instruction followed by text, so they may only stand outside the
+        // root element (the XML declaration).
+        if (startsWith ("<?"))
+            return depth == 0 && advance (2) && skipPast ("?>");
+        if (startsWith ("<![CDATA["))
+            return advance (9) && skipPast ("]]>");
+        if (startsWith ("<!"))
+            return false;
+        if (startsWith ("</"))
+            return scanClosingTag();
+        return scanOpeningTag();
+    }
+
+    bool scanClosingTag() noexcept
+    {
+        advance (2);
+        if (! scanName())
+            return false;
+        skipSpaces();
+        if (current() != '>' || depth == 0)
+            return false;
+        --depth;
+        return advance (1);
+    }
+
+    bool scanOpeningTag() noexcept
+    {
+        advance (1);
+        if (! scanName() || ++depth > maximumXmlDepth)
+            return false;
+
+        for (;;)
+        {
+            skipSpaces();
+            if (startsWith ("/>"))
+            {
+                --depth;
+                return advance (2);
+            }
+            if (current() == '>')
+                return advance (1);
+            if (! scanAttribute())
+                return false;
+        }
+    }
+
+    bool scanAttribute() noexcept
+    {
+        if (! scanName())
+            return false;
+        skipSpaces();
+        if (current() != '=')
+            return false;
+        advance (1);
+        skipSpaces();
+        return scanQuotedValue();
+    }
+
+    bool scanQuotedValue() noexcept
+    {
+        const char quote = current();
+        if (quote != '"' && quote != '\'')
+            return false;
+        advance (1);
+
+        while (position < text.size())
+        {
+            const char c = text[position];
+            if (c == quote)
+                return advance (1);
+            if (! (c == '&' ? scanReference() : advance (1)))
+                return false;
+        }
+        return false;
+    }
+
+    // Only references that stand for one character: a named entity would be
+    // looked up in a DOCTYPE, and JUCE parses an unknown one's name as markup.
+    bool scanReference() noexcept
+    {
+        for (const std::string_view predefined : { "&amp;", "&lt;", "&gt;", "&quot;", "&apos;" })
+            if (startsWith (predefined))
+                return advance (predefined.size());
+
+        const bool hex = startsWith ("&#x");
+        if (! hex && ! startsWith ("&#"))
+            return false;
+        advance (hex ? 3 : 2);
+
+        constexpr std::size_t maximumDigits = 8;
+        std::size_t digits = 0;
+        while (digits <= maximumDigits && (hex ? isHexDigit (current()) : isDigit (current())))
+        {
+            ++digits;
+            ++position;
+        }
+        return digits >= 1 && digits <= maximumDigits && current() == ';' && advance (1);
+    }
+};
+} // namespace
+
+bool passesXmlPreScan (std::string_view text) noexcept
+{
+    return isWellFormedUtf8WithoutNul (text) && Scanner (text).scanDocument();
+}
+
+} // namespace varncomp::session

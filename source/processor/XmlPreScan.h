@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string_view>
+
+namespace varncomp::session
+{
+
+// Deepest element nesting a stored state may have before it is parsed. A
+// valid state nests four deep (root, accent element, bar, hit); the rest is
+// room, far below what would strain the parser's recursion.
+inline constexpr int maximumXmlDepth = 32;
+
+// Decides, without recursing and in one pass, whether an XML text (UTF-8, as
+// it will be handed to JUCE's parser) is safe to parse. JUCE's parser
+// recurses once per nesting level, expands DOCTYPE entities (and reads files
+// they name) and walks malformed UTF-8 past its end, so outside text must not
+// reach it unchecked.
+//
+// Accepts well-formed UTF-8 without NUL characters made of: the XML
+// declaration and other processing instructions outside the root element
+// (inside one, JUCE's parser can loop forever), comments, CDATA sections,
+// character data, the predefined and numeric character references, and
+// elements whose tags are a name, then name="value" or name='value'
+// attributes, then '>' or "/>"; closing tags are "</" name '>'. Element
+// nesting may reach maximumXmlDepth and every element must be closed.
+// Everything else is refused: DOCTYPE and every other "<!" declaration,
+// references to named entities, stray markup inside tags. Every state this
+// plug-in writes passes.
+bool passesXmlPreScan (std::string_view text) noexcept;
+
+} // namespace varncomp::session

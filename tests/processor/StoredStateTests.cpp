@@ -1,0 +1,209 @@
+#include "support/StateLoadFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+using varntest::addXml;
+using varntest::heldElementText;
+using varntest::paramNamed;
+
+int heldElementCount (const juce::XmlElement& document)
+{
+    int count = 0;
+    for (const auto* child : document.getChildIterator())
+        count += child->getTagName() == "AccentMemoryState" ? 1 : 0;
+    return count;
+}
+
+std::unique_ptr<juce::XmlElement> savedDocument (VarnProcessor& processor)
+{
+    juce::MemoryBlock blob;
+    processor.getStateInformation (blob);
+    return juce::AudioProcessor::getXmlFromBinary (blob.getData(), static_cast<int> (blob.getSize()));
+}
+
+void setPlainValue (VarnProcessor& processor, const juce::String& id, float value)
+{
+    auto* parameter = processor.getParameterTree().getParameter (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+class StoredState : public varntest::StateLoadTest
+{
+};
+
+struct HeldCase
+{
+    const char* name;
+    int hold;              // the document's accent_hold value
+    juce::String children; // held elements and other children, as XML
+    bool accepted;
+};
+
+TEST_F (StoredState, HeldElementIsPresentExactlyWhenAccentHoldIsOn)
+{
+    const HeldCase cases[] {
+        { "hold off, no element", 0, "", true },
+        { "hold on, one element", 1, heldElementText (1, 0), true },
+        { "hold on without the element", 1, "", false },
+        { "hold off with an element", 0, heldElementText (1, 0), false },
+        { "hold on, two elements", 1, heldElementText (1, 0) + heldElementText (1, 0), false },
+        { "element whose hold flag is off", 1, heldElementText (0, 0), false },
+        { "element that does not decode", 1, "<AccentMemoryState version=\"1\" hold=\"1\" ready=\"0\" bars=\"1\"/>", false },
+        { "element with a tag in other case", 1, "<accentmemorystate version=\"1\" hold=\"1\" ready=\"0\" bars=\"0\"/>", false },
+        { "element below another child", 1, "<Other>" + heldElementText (1, 0) + "</Other>", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        loadEarlierState();
+        const auto before = values();
+
+        auto document = varntest::stateDocument (varntest::documentValues());
+        paramNamed (*document, "accent_hold")->setAttribute ("value", c.hold);
+        auto wrapper = juce::parseXML ("<w>" + c.children + "</w>");
+        ASSERT_NE (wrapper, nullptr);
+        while (auto* child = wrapper->getFirstChildElement())
+        {
+            wrapper->removeChildElement (child, false);
+            document->addChildElement (child);
+        }
+        load (varntest::blobOf (*document));
+
+        if (! c.accepted)
+        {
+            expectEarlierStateKept (before);
+            continue;
+        }
+
+        // Every row is ready = 0, unlike the earlier state's element.
+        const auto queued = processor.queuedAccentRestore();
+        ASSERT_TRUE (queued.has_value());
+        EXPECT_EQ (queued->hold, c.hold == 1);
+        EXPECT_FALSE (queued->ready);
+        EXPECT_EQ (queued->groove.count, 0);
+        EXPECT_EQ (values()[varncomp::param::accentHold], static_cast<float> (c.hold)) << "accent_hold";
+    }
+}
+
+TEST_F (StoredState, SavedStateLoadsBackUnchanged)
+{
+    auto document = varntest::stateDocument (varntest::documentValues());
+    paramNamed (*document, "accent_hold")->setAttribute ("value", 1);
+    addXml (*document, heldElementText (1, 0));
+    load (varntest::blobOf (*document));
+    const auto loaded = values();
+
+    const auto saved = savedDocument (processor);
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getTagName(), "VarnCompState");
+    EXPECT_EQ (saved->getStringAttribute ("varncomp_schema"), "1");
+    EXPECT_EQ (saved->getNumChildElements(), 59 + 1);
+    EXPECT_EQ (heldElementCount (*saved), 1);
+
+    VarnProcessor fresh;
+    juce::MemoryBlock blob;
+    processor.getStateInformation (blob);
+    fresh.setStateInformation (blob.getData(), static_cast<int> (blob.getSize()));
+    EXPECT_EQ (varntest::rawValuesOf (fresh.getParameterTree()), loaded);
+    const auto queued = fresh.queuedAccentRestore();
+    ASSERT_TRUE (queued.has_value());
+    EXPECT_TRUE (queued->hold);
+}
+
+TEST_F (StoredState, SavingWritesAFreshHeldElementOrNone)
+{
+    // The loaded element says ready; the display snapshot of an instance that
+    // has processed nothing is not ready.
+    auto document = varntest::stateDocument (varntest::documentValues());
+    paramNamed (*document, "accent_hold")->setAttribute ("value", 1);
+    addXml (*document, heldElementText (1, 1));
+    load (varntest::blobOf (*document));
+
+    auto saved = savedDocument (processor);
+    ASSERT_NE (saved, nullptr);
+    ASSERT_EQ (heldElementCount (*saved), 1);
+    const auto* held = saved->getChildByName ("AccentMemoryState");
+    EXPECT_EQ (held->getStringAttribute ("hold"), "1");
+    EXPECT_EQ (held->getStringAttribute ("ready"), "0");
+
+    setPlainValue (processor, "accent_hold", 0.0f);
+    saved = savedDocument (processor);
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (heldElementCount (*saved), 0);
+}
+
+// Flips Accent Hold while the parameter tree is being copied for saving,
+// after the hold value itself has been copied: the race between a host's
+// save and a user's click, made deterministic.
+class FlipHoldDuringCopy : public juce::ValueTree::Listener
+{
+public:
+    FlipHoldDuringCopy (juce::AudioProcessorValueTreeState& treeToUse, bool holdAfterFlip) : tree (treeToUse), flipTo (holdAfterFlip)
+    {
+        tree.state.addListener (this);
+    }
+    ~FlipHoldDuringCopy() override { tree.state.removeListener (this); }
+
+    void valueTreePropertyChanged (juce::ValueTree& child, const juce::Identifier&) override
+    {
+        if (flipped || child.getProperty ("id").toString() != "threshold_db")
+            return;
+        flipped = true;
+        tree.getParameter ("accent_hold")->setValueNotifyingHost (flipTo ? 1.0f : 0.0f);
+    }
+
+    bool flipped = false;
+
+private:
+    juce::AudioProcessorValueTreeState& tree;
+    bool flipTo;
+};
+
+TEST_F (StoredState, HoldDecisionFollowsTheCopiedDocumentNotTheLiveParameter)
+{
+    for (const bool holdWhenCopied : { true, false })
+    {
+        SCOPED_TRACE (holdWhenCopied ? "switched off during the save" : "switched on during the save");
+        VarnProcessor saver;
+        setPlainValue (saver, "accent_hold", holdWhenCopied ? 1.0f : 0.0f);
+        setPlainValue (saver, "threshold_db", -30.0f);
+
+        juce::MemoryBlock blob;
+        {
+            FlipHoldDuringCopy flip (saver.getParameterTree(), ! holdWhenCopied);
+            saver.getStateInformation (blob);
+            ASSERT_TRUE (flip.flipped);
+        }
+        ASSERT_EQ (saver.getParameterTree().getRawParameterValue ("accent_hold")->load(), holdWhenCopied ? 0.0f : 1.0f)
+            << "the live parameter must have moved after the copy";
+
+        const auto saved = juce::AudioProcessor::getXmlFromBinary (blob.getData(), static_cast<int> (blob.getSize()));
+        ASSERT_NE (saved, nullptr);
+        ASSERT_EQ (paramNamed (*saved, "accent_hold")->getDoubleAttribute ("value"), holdWhenCopied ? 1.0 : 0.0);
+        EXPECT_EQ (heldElementCount (*saved), holdWhenCopied ? 1 : 0);
+
+        // The document agrees with itself, so a new instance takes it.
+        VarnProcessor loader;
+        loader.setStateInformation (blob.getData(), static_cast<int> (blob.getSize()));
+        EXPECT_EQ (loader.getParameterTree().getRawParameterValue ("threshold_db")->load(), -30.0f);
+        EXPECT_EQ (loader.getParameterTree().getRawParameterValue ("accent_hold")->load(), holdWhenCopied ? 1.0f : 0.0f);
+    }
+}
+
+TEST_F (StoredState, QueuedRestoreIsReplacedByALaterLoadAndTakenByPreparation)
+{
+    load (varntest::blobOf (*varntest::stateDocument (varntest::documentValues())));
+    auto queued = processor.queuedAccentRestore();
+    ASSERT_TRUE (queued.has_value());
+    EXPECT_FALSE (queued->hold) << "the later load replaces the earlier restore";
+
+    processor.prepareToPlay (48000.0, 512);
+    EXPECT_FALSE (processor.queuedAccentRestore().has_value());
+}
+
+} // namespace
