@@ -1,5 +1,6 @@
 #include "processor/PluginProcessor.h"
 
+#include "processor/GainConversions.h"
 #include "processor/AutoGainMakeup.h"
 #include "processor/StyleTable.h"
 
@@ -15,10 +16,6 @@ float meterDb (float peak) noexcept
     return peak > 0.0f ? std::max (20.0f * std::log10 (peak), meterFloorDb) : meterFloorDb;
 }
 
-float gainForDecibels (float db) noexcept
-{
-    return db > -100.0f ? std::pow (10.0f, 0.05f * db) : 0.0f;
-}
 
 // Wet and dry at their lowest setting mean no signal at all.
 float gainOrSilence (float db) noexcept

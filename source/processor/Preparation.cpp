@@ -1,5 +1,6 @@
 #include "processor/PluginProcessor.h"
 
+#include "processor/GainConversions.h"
 #include "processor/StyleTable.h"
 #include "sidechain/EqSnapshot.h"
 
@@ -13,10 +14,6 @@ double usableSampleRate (double sampleRate) noexcept
     return std::isfinite (sampleRate) && sampleRate > 0.0 ? sampleRate : 48000.0;
 }
 
-float gainForDecibels (float db) noexcept
-{
-    return db > -100.0f ? std::pow (10.0f, 0.05f * db) : 0.0f;
-}
 } // namespace
 
 void VarnProcessor::prepareToPlay (double sampleRate, int)
@@ -46,9 +43,7 @@ void VarnProcessor::prepareToPlay (double sampleRate, int)
 
     const auto accentDelay = accentMemory.delaySamples;
     const bool lookaheadFits = accentDelay < lookaheadCapacity;
-    lookaheadLength = lookaheadFits ? std::max (0, accentDelay) : 0;
-    std::fill_n (lookaheadStore.get(), lookaheadCapacity, LookaheadFrame {});
-    lookaheadPosition = 0;
+    lookaheadLength = lookaheadFits ? std::max (0, accentDelay) : 0; // reset() below clears the store
 
     const bool saturationOn = rawValue (param::saturationEnabled) >= 0.5f;
     const float saturationAmount = rawValue (param::saturationAmount) * 0.01f;
