@@ -48,12 +48,18 @@ void runProcessor (benchmark::State& state, bool saturation)
         position = (position + blockSize) % (source.getNumSamples() - blockSize);
     }
 
-    state.counters["realtime_x"] = benchmark::Counter (static_cast<double> (state.iterations()) * blockSize / sampleRate,
-                                                       benchmark::Counter::kIsRate);
+    state.counters["realtime_x"] =
+        benchmark::Counter (static_cast<double> (state.iterations()) * blockSize / sampleRate, benchmark::Counter::kIsRate);
 }
 
-void DefaultSettings (benchmark::State& state) { runProcessor (state, false); }
-void SaturationOn (benchmark::State& state) { runProcessor (state, true); }
+void DefaultSettings (benchmark::State& state)
+{
+    runProcessor (state, false);
+}
+void SaturationOn (benchmark::State& state)
+{
+    runProcessor (state, true);
+}
 
 BENCHMARK (DefaultSettings)->Unit (benchmark::kMicrosecond);
 BENCHMARK (SaturationOn)->Unit (benchmark::kMicrosecond);

@@ -153,7 +153,7 @@ void AccentMemory::startHitWindow (int lane, const GrooveClock::Sample& sample) 
 {
     auto& entry = pending[lane];
     entry.measuring = sample.valid;
-    entry.query = SurpriseScorer::Query{ sample.barIndex, sample.positionInBar, sample.barLength, sample.msPerQuarter };
+    entry.query = SurpriseScorer::Query { sample.barIndex, sample.positionInBar, sample.barLength, sample.msPerQuarter };
     if (! sample.valid)
         return;
 
@@ -199,15 +199,15 @@ void AccentMemory::report (const SurpriseScorer::Query& query, const HitDetector
 {
     if (markerCount >= maxMarkers)
         return;
-    markers[markerCount++] = Marker{ hit.onsetSample,
-                                     query.barNumber,
-                                     static_cast<float> (query.position),
-                                     static_cast<float> (query.barLength),
-                                     score,
-                                     amount,
-                                     hit.lane,
-                                     hit.levelDb,
-                                     hit.prominence };
+    markers[markerCount++] = Marker { hit.onsetSample,
+                                      query.barNumber,
+                                      static_cast<float> (query.position),
+                                      static_cast<float> (query.barLength),
+                                      score,
+                                      amount,
+                                      hit.lane,
+                                      hit.levelDb,
+                                      hit.prominence };
 }
 
 } // namespace varncomp::accent

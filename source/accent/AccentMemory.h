@@ -87,7 +87,7 @@ public:
 
         std::int64_t barNumber = 0; // the bar they count for; meaningful while count > 0
         std::int32_t count = 0;
-        GrooveMemory::BarHit hits[capacity]{};
+        GrooveMemory::BarHit hits[capacity] {};
     };
 
     static constexpr int maxEvents = 32;
@@ -134,7 +134,7 @@ public:
 
     GrooveClock clock;
     HitDetector detector;
-    AccentEvent events[maxEvents]{};
+    AccentEvent events[maxEvents] {};
     std::int32_t eventCount = 0; // the first eventCount are live, in no particular order
     double envelopeRampMs = 1.5;
     double releaseShare = 0.4;
@@ -156,8 +156,8 @@ public:
     bool parkedSeenFromLine = false;
     EarlyHits earlyHits;
 
-    PendingHit pending[HitDetector::laneCount]{};
-    Marker markers[maxMarkers]{};
+    PendingHit pending[HitDetector::laneCount] {};
+    Marker markers[maxMarkers] {};
     std::int32_t markerCount = 0;
 
 private:

@@ -34,9 +34,8 @@ bool isUsableDenominator (std::int32_t denominator) noexcept
 
 bool isUsable (const Transport& t) noexcept
 {
-    return t.playing && t.hasBpm && t.hasPpq && std::isfinite (t.bpm) && t.bpm >= lowestBpm && t.bpm <= highestBpm
-           && std::isfinite (t.ppqPosition) && t.numerator >= 1 && t.numerator <= highestNumerator
-           && isUsableDenominator (t.denominator);
+    return t.playing && t.hasBpm && t.hasPpq && std::isfinite (t.bpm) && t.bpm >= lowestBpm && t.bpm <= highestBpm &&
+           std::isfinite (t.ppqPosition) && t.numerator >= 1 && t.numerator <= highestNumerator && isUsableDenominator (t.denominator);
 }
 
 bool sameValue (double a, double b) noexcept
@@ -54,8 +53,8 @@ double positionTolerance (double hostBpm, double oldStep, double newStep) noexce
 double barStartFor (const Transport& t, double barLength) noexcept
 {
     const double hostStart = t.barStartPpq;
-    const bool hostStartFits = t.hasBarStart && std::isfinite (hostStart) && t.ppqPosition - hostStart < barLength
-                               && hostStart <= t.ppqPosition + gridSlack;
+    const bool hostStartFits =
+        t.hasBarStart && std::isfinite (hostStart) && t.ppqPosition - hostStart < barLength && hostStart <= t.ppqPosition + gridSlack;
     if (hostStartFits)
         return hostStart;
     return std::floor (t.ppqPosition / barLength + gridSlack) * barLength;
@@ -88,9 +87,9 @@ bool GrooveClock::beginBlock (const Transport& transport) noexcept
 
     const double newStep = transport.bpm / (sampleRate * 60.0);
     const double newLength = transport.numerator * 4.0 / transport.denominator;
-    const bool continuous = wasLocked
-                            && std::abs (transport.ppqPosition - predicted) <= positionTolerance (transport.bpm, ppqPerSample, newStep)
-                            && sameValue (newLength, barLength);
+    const bool continuous = wasLocked &&
+                            std::abs (transport.ppqPosition - predicted) <= positionTolerance (transport.bpm, ppqPerSample, newStep) &&
+                            sameValue (newLength, barLength);
 
     if (! continuous)
     {

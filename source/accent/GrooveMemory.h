@@ -37,14 +37,14 @@ public:
         std::int64_t number = 0;     // bar index on the host's grid
         float lengthQuarters = 4.0f; // (0, 16]
         std::int32_t hitCount = 0;   // 0..128
-        BarHit hits[maxHitsPerBar]{};
+        BarHit hits[maxHitsPerBar] {};
     };
 
     // The remembered bars, newest first: entry k was committed k commits
     // before entry 0. Entries from count on keep their defaults.
     struct Snapshot
     {
-        Bar bars[maxBars]{};
+        Bar bars[maxBars] {};
         std::int32_t count = 0; // 0..8
     };
 
@@ -66,7 +66,7 @@ public:
     // The held bars, newest first.
     Snapshot snapshot() const noexcept;
 
-    Bar ring[maxBars]{};
+    Bar ring[maxBars] {};
     std::int32_t count = 0; // 0..8
     std::int32_t head = -1; // slot of the newest bar; -1 when empty
 };

@@ -156,8 +156,8 @@ void HitDetector::followPower (Lane& lane, double e) const noexcept
 
 bool HitDetector::onsetDue (const Lane& lane) const noexcept
 {
-    return lane.samplesSinceOnset >= refractorySamples && lane.fastEnvelope > floorPower
-           && lane.fastEnvelope > lane.slowEnvelope * onsetRatio;
+    return lane.samplesSinceOnset >= refractorySamples && lane.fastEnvelope > floorPower &&
+           lane.fastEnvelope > lane.slowEnvelope * onsetRatio;
 }
 
 void HitDetector::openWindow (Lane& lane, std::int64_t sampleIndex) noexcept

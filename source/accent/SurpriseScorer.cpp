@@ -63,7 +63,7 @@ bool sameParity (std::int64_t a, std::int64_t b) noexcept
 
 struct MismatchList
 {
-    std::array<float, GrooveMemory::maxBars> values{};
+    std::array<float, GrooveMemory::maxBars> values {};
     int size = 0;
 
     void add (float value) noexcept { values[static_cast<size_t> (size++)] = value; }

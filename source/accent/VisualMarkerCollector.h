@@ -24,17 +24,8 @@ public:
     // `outputSample`: where the marker's onset leaves the plug-in.
     void push (const AccentMemory::Marker& marker, std::int64_t outputSample) noexcept
     {
-        this->tryPush (VisualMarker { this->generationToStamp(),
-                                      outputSample,
-                                      marker.onsetSample,
-                                      marker.barNumber,
-                                      marker.position,
-                                      marker.barLength,
-                                      marker.score,
-                                      marker.amount,
-                                      marker.lane,
-                                      marker.levelDb,
-                                      marker.prominence });
+        this->tryPush (VisualMarker { this->generationToStamp(), outputSample, marker.onsetSample, marker.barNumber, marker.position,
+                                      marker.barLength, marker.score, marker.amount, marker.lane, marker.levelDb, marker.prominence });
     }
 
     // Markers pushed from now on belong to a new generation; queued ones stay.

@@ -10,7 +10,7 @@ namespace varncomp
 struct BusDesign
 {
     static constexpr SignatureARules rules = busRules;
-    using Detector = PeakMeanSquareDetector<DetectorShape{0.005, 0.030, 0.35, 0.65}>;
+    using Detector = PeakMeanSquareDetector<DetectorShape { 0.005, 0.030, 0.35, 0.65 }>;
     using Release = ReductionMemoryRelease<HalfAgainMemoryScale>;
     static constexpr bool hasResearchDetector = false;
 };

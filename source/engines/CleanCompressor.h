@@ -10,7 +10,7 @@ namespace varncomp
 struct CleanDesign
 {
     static constexpr SignatureARules rules = cleanRules;
-    using Detector = PeakMeanSquareDetector<DetectorShape{0.003, 0.030, 0.5, 0.5}>;
+    using Detector = PeakMeanSquareDetector<DetectorShape { 0.003, 0.030, 0.5, 0.5 }>;
     using Release = FixedRelease;
     static constexpr bool hasResearchDetector = true;
 };

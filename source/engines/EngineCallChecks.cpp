@@ -10,13 +10,8 @@ bool mainChannelsPresent (float* const* channels, int numChannels) noexcept
 }
 } // namespace
 
-DetectorRouting checkSignatureA (float* const* channels,
-                                 int numChannels,
-                                 int numSamples,
-                                 const float* const* sidechain,
-                                 const MixFrame* frames,
-                                 unsigned long frameCapacity,
-                                 int sidechainChannels) noexcept
+DetectorRouting checkSignatureA (float* const* channels, int numChannels, int numSamples, const float* const* sidechain,
+                                 const MixFrame* frames, unsigned long frameCapacity, int sidechainChannels) noexcept
 {
     const DetectorRouting refused {};
 
@@ -45,10 +40,7 @@ DetectorRouting checkSignatureA (float* const* channels,
     return refused;
 }
 
-DetectorRouting checkSignatureB (float* const* channels,
-                                 int numChannels,
-                                 int numSamples,
-                                 const float* const* sidechain,
+DetectorRouting checkSignatureB (float* const* channels, int numChannels, int numSamples, const float* const* sidechain,
                                  int sidechainChannels) noexcept
 {
     const DetectorRouting refused {};

@@ -17,9 +17,9 @@ struct Parameters
     float attackMs = 10.0f;
     float releaseMs = 100.0f;
     float holdMs = 0.0f;
-    float wetGain = 1.0f;   // linear
-    float dryGain = 0.0f;   // linear
-    float makeupDb = 0.0f;  // automatic make-up
+    float wetGain = 1.0f;    // linear
+    float dryGain = 0.0f;    // linear
+    float makeupDb = 0.0f;   // automatic make-up
     float stereoLink = 1.0f; // 0 independent .. 1 fully linked
 };
 

@@ -32,7 +32,7 @@ struct LinearRamp
     // changes start a new ramp from wherever the running one has got to.
     void retarget (double value, std::uint64_t length) noexcept
     {
-        if (!initialised)
+        if (! initialised)
         {
             current = target = value;
             step = 0.0;

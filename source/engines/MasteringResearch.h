@@ -11,7 +11,7 @@ struct MasteringDesign
 {
     static constexpr SignatureARules rules = masteringRules;
     // (0.5 + 0.5/sqrt 2) / (0.2 + 0.8/sqrt 2): a steady sine reads as in Clean.
-    using Detector = PeakMeanSquareDetector<DetectorShape{0.008, 0.030, 0.2, 0.8, 1.1147572655570148}>;
+    using Detector = PeakMeanSquareDetector<DetectorShape { 0.008, 0.030, 0.2, 0.8, 1.1147572655570148 }>;
     using Release = FixedRelease;
     static constexpr bool hasResearchDetector = false;
 };

@@ -10,7 +10,7 @@ namespace varncomp
 struct OptoDesign
 {
     static constexpr SignatureARules rules = optoRules;
-    using Detector = PeakMeanSquareDetector<DetectorShape{0.003, 0.030, 0.5, 0.5}>;
+    using Detector = PeakMeanSquareDetector<DetectorShape { 0.003, 0.030, 0.5, 0.5 }>;
     using Release = ReductionMemoryRelease<DoublingMemoryScale>;
     static constexpr bool hasResearchDetector = false;
 };

@@ -22,8 +22,8 @@ struct DetectorShape
 // Running state of a peak / mean-square detector, per detector channel.
 struct PeakMeanSquareState
 {
-    double meanSquare[2]{}; // linear amplitude squared
-    double peak[2]{};       // linear amplitude
+    double meanSquare[2] {}; // linear amplitude squared
+    double peak[2] {};       // linear amplitude
 
     void clear() noexcept
     {

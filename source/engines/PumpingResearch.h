@@ -38,7 +38,7 @@ struct PumpingDesign
 {
     static constexpr SignatureARules rules = pumpingRules;
     // (0.5 + 0.5/sqrt 2) / (0.85 + 0.15/sqrt 2): a steady sine reads as in Clean.
-    using Detector = PeakMeanSquareDetector<DetectorShape{0.001, 0.030, 0.85, 0.15, 0.89277662343099}>;
+    using Detector = PeakMeanSquareDetector<DetectorShape { 0.001, 0.030, 0.85, 0.15, 0.89277662343099 }>;
     using Release = PumpingRelease;
     static constexpr bool hasResearchDetector = false;
 };

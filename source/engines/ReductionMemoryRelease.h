@@ -15,7 +15,7 @@ template <typename Scale>
 class ReductionMemoryRelease
 {
 public:
-    double reductionMemory[2]{}; // dB of reduction, 0 .. 120
+    double reductionMemory[2] {}; // dB of reduction, 0 .. 120
     double reductionMemoryCoeff = onePoleCoefficient (0.2, defaultEngineSampleRate);
 
     void prepare (double sampleRate) noexcept { reductionMemoryCoeff = onePoleCoefficient (0.2, sampleRate); }

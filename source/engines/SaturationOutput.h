@@ -38,8 +38,8 @@ public:
     SaturationProcessor saturator;
     std::array<Frame, delayCapacity> delayLine {};
     float channels[2][maxChunkSize] {}; // the chunk's wet signal, saturated in place
-    int latency = 0;  // 1..delayCapacity-1 when ready, else 0
-    int position = 0; // write position in delayLine, 0..latency-1
+    int latency = 0;                    // 1..delayCapacity-1 when ready, else 0
+    int position = 0;                   // write position in delayLine, 0..latency-1
     bool ready = false;
 
     // Prepares the saturator for the main input's channel count with the

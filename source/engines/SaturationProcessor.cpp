@@ -114,16 +114,10 @@ class SaturationProcessor::Impl
 {
 public:
     Impl (double sampleRate, int numChannels, int chunk)
-        : channelCount (numChannels),
-          blockSize (chunk),
-          oversampler (static_cast<size_t> (numChannels),
-                       static_cast<size_t> (oversamplingStages),
-                       Oversampler::filterHalfBandFIREquiripple,
-                       maximumQuality,
-                       integerLatency),
-          input (numChannels, chunk),
-          latency (wholeLatencyOf (oversampler, chunk)),
-          dryLine (static_cast<size_t> (numChannels * latency)),
+        : channelCount (numChannels), blockSize (chunk),
+          oversampler (static_cast<size_t> (numChannels), static_cast<size_t> (oversamplingStages),
+                       Oversampler::filterHalfBandFIREquiripple, maximumQuality, integerLatency),
+          input (numChannels, chunk), latency (wholeLatencyOf (oversampler, chunk)), dryLine (static_cast<size_t> (numChannels * latency)),
           delayedDry (static_cast<size_t> (numChannels * chunk))
     {
         switchRamp.length = rampLength (rampSeconds, sampleRate);

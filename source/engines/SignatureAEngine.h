@@ -42,9 +42,9 @@ public:
     Detector detector;
     Release release;
     ResearchState research;
-    double gainState[2]{};          // smoothed gain change per channel, dB, <= 0
-    double linkedGain[2]{};         // gain change applied after the gain-domain link, dB
-    std::uint64_t holdCounter[2]{}; // hold samples left per channel
+    double gainState[2] {};          // smoothed gain change per channel, dB, <= 0
+    double linkedGain[2] {};         // gain change applied after the gain-domain link, dB
+    std::uint64_t holdCounter[2] {}; // hold samples left per channel
     LinearRamp wetRamp;
     LinearRamp dryRamp;
     LinearRamp makeupRamp;

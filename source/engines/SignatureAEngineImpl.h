@@ -41,7 +41,6 @@ struct SignatureAEngine<Design>::SampleGains
     double makeupDb;
 };
 
-
 template <typename Design>
 void SignatureAEngine<Design>::prepare (double newSampleRate) noexcept
 {
@@ -63,7 +62,7 @@ void SignatureAEngine<Design>::reset() noexcept
         linkedGain[c] = 0.0;
         holdCounter[c] = 0;
     }
-    wetRamp = dryRamp = makeupRamp = rangeRamp = linkRamp = LinearRamp{};
+    wetRamp = dryRamp = makeupRamp = rangeRamp = linkRamp = LinearRamp {};
 }
 
 template <typename Design>
@@ -96,16 +95,16 @@ typename SignatureAEngine<Design>::BlockSetup SignatureAEngine<Design>::beginBlo
     }
     linkRamp.retarget (link, rampLength);
 
-    return {numChannels,
-            detectorChannels,
-            controls.thresholdDb,
-            controls.slope,
-            controls.kneeDb,
-            onePoleCoefficient (static_cast<double> (controls.attackMs) * 0.001, sampleRate),
-            0.0,
-            static_cast<std::uint64_t> (std::llround (static_cast<double> (controls.holdMs) * 0.001 * sampleRate)),
-            rampLength,
-            numChannels == 2 && link >= 1.0};
+    return { numChannels,
+             detectorChannels,
+             controls.thresholdDb,
+             controls.slope,
+             controls.kneeDb,
+             onePoleCoefficient (static_cast<double> (controls.attackMs) * 0.001, sampleRate),
+             0.0,
+             static_cast<std::uint64_t> (std::llround (static_cast<double> (controls.holdMs) * 0.001 * sampleRate)),
+             rampLength,
+             numChannels == 2 && link >= 1.0 };
 }
 
 template <typename Design>
@@ -152,7 +151,7 @@ typename SignatureAEngine<Design>::SampleGains SignatureAEngine<Design>::advance
     const double wet = wetRamp.advance();
     const double dry = dryRamp.advance();
     const double makeupDb = makeupRamp.advance();
-    return {rangeDb, wet, dry, makeupDb};
+    return { rangeDb, wet, dry, makeupDb };
 }
 
 template <typename Design>
@@ -186,7 +185,7 @@ void SignatureAEngine<Design>::smoothGain (int channel, double level, double ran
 template <typename Design>
 void SignatureAEngine<Design>::linkGains (bool linkWasRunning, const BlockSetup& setup) noexcept
 {
-    if (!setup.fullLink)
+    if (! setup.fullLink)
     {
         linkedGain[0] = gainState[0];
         if (setup.numChannels == 2)
@@ -215,7 +214,7 @@ bool SignatureAEngine<Design>::processBlock (float* const* channels, int numChan
                                              int sidechainChannels) noexcept
 {
     const auto routing = checkSignatureA (channels, numChannels, numSamples, sidechain, frames, frameCapacity, sidechainChannels);
-    if (!routing.accepted)
+    if (! routing.accepted)
         return false;
 
     ResearchState& researchDetector = researchState != nullptr ? *researchState : research;
@@ -235,17 +234,16 @@ bool SignatureAEngine<Design>::processBlock (float* const* channels, int numChan
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const float input[2] = {finiteSample (channels[0][i]),
-                                numChannels == 2 ? finiteSample (channels[1][i]) : 0.0f};
+        const float input[2] = { finiteSample (channels[0][i]), numChannels == 2 ? finiteSample (channels[1][i]) : 0.0f };
 
-        double magnitudes[2]{};
+        double magnitudes[2] {};
         for (int d = 0; d < routing.detectorChannels; ++d)
         {
             const float detected = routing.useSidechain ? finiteSample (sidechain[d][i]) : input[d];
             magnitudes[d] = std::abs (static_cast<double> (detected));
         }
 
-        double levels[2]{};
+        double levels[2] {};
         detectLevels (magnitudes, levels, setup, researchDetector);
         const bool linkWasRunning = linkLevels (levels, setup);
         const auto gains = advanceControls();
@@ -262,7 +260,8 @@ bool SignatureAEngine<Design>::processBlock (float* const* channels, int numChan
 
         if (frames != nullptr)
             frames[i] = {
-                {input[0], input[1]}, {linkedGain[0], numChannels == 2 ? linkedGain[1] : 0.0}, gains.wet, gains.dry, gains.makeupDb};
+                { input[0], input[1] }, { linkedGain[0], numChannels == 2 ? linkedGain[1] : 0.0 }, gains.wet, gains.dry, gains.makeupDb
+            };
 
         for (int c = 0; c < numChannels; ++c)
         {

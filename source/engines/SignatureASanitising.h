@@ -9,9 +9,9 @@ namespace varncomp
 // floor and in how they treat the release before their own release scaling.
 struct SignatureARules
 {
-    float kneeMinimumDb;   // Opto keeps a knee of at least 18 dB
+    float kneeMinimumDb;     // Opto keeps a knee of at least 18 dB
     float releaseFallbackMs; // what a non-finite release becomes
-    bool releaseLimited;   // false: the engine limits only after its own scaling
+    bool releaseLimited;     // false: the engine limits only after its own scaling
 };
 
 inline constexpr SignatureARules cleanRules { 0.0f, 0.005f, true };

@@ -10,7 +10,7 @@ namespace varncomp
 struct SmoothDesign
 {
     static constexpr SignatureARules rules = smoothRules;
-    using Detector = PeakMeanSquareDetector<DetectorShape{0.012, 0.030, 0.1, 0.9}>;
+    using Detector = PeakMeanSquareDetector<DetectorShape { 0.012, 0.030, 0.1, 0.9 }>;
     using Release = ReductionMemoryRelease<DoublingMemoryScale>;
     static constexpr bool hasResearchDetector = false;
 };

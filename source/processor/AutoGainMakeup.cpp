@@ -27,10 +27,8 @@ struct CommonTerms
 CommonTerms commonTerms (const Parameters& base) noexcept
 {
     return { std::isfinite (base.thresholdDb) ? referenceLevelDb - static_cast<double> (base.thresholdDb) : 12.0,
-             std::clamp (finiteOr (base.slope, 0.0), 0.0, 1.0),
-             std::clamp (finiteOr (base.kneeDb, 0.0), 0.0, 72.0),
-             std::clamp (finiteOr (base.rangeDb, 0.0), 0.0, 120.0),
-             std::clamp (finiteOr (base.rangeDb, 60.0), 0.0, 120.0) };
+             std::clamp (finiteOr (base.slope, 0.0), 0.0, 1.0), std::clamp (finiteOr (base.kneeDb, 0.0), 0.0, 72.0),
+             std::clamp (finiteOr (base.rangeDb, 0.0), 0.0, 120.0), std::clamp (finiteOr (base.rangeDb, 60.0), 0.0, 120.0) };
 }
 
 // The core's quadratic soft-knee gain change for a knee width.
@@ -75,8 +73,7 @@ float rxlMakeupDb (const Parameters& base) noexcept
     const auto t = commonTerms (base);
     double over = t.u;
     if (t.k > 0.0)
-        over = std::abs (t.u) < t.k / 2.0 ? t.u * std::abs (t.u) / t.k
-                                          : std::copysign (std::abs (t.u) - t.k / 4.0, t.u);
+        over = std::abs (t.u) < t.k / 2.0 ? t.u * std::abs (t.u) / t.k : std::copysign (std::abs (t.u) - t.k / 4.0, t.u);
     const double action = std::clamp (-t.s * over, -t.r60, t.r60);
     return finalLimit (-0.5 * std::min (action, 0.0));
 }

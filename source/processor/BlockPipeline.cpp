@@ -1,7 +1,7 @@
 #include "processor/PluginProcessor.h"
 
-#include "processor/GainConversions.h"
 #include "processor/AutoGainMakeup.h"
+#include "processor/GainConversions.h"
 #include "processor/StyleTable.h"
 
 #include <algorithm>
@@ -15,7 +15,6 @@ float meterDb (float peak) noexcept
 {
     return peak > 0.0f ? std::max (20.0f * std::log10 (peak), meterFloorDb) : meterFloorDb;
 }
-
 
 // Wet and dry at their lowest setting mean no signal at all.
 float gainOrSilence (float db) noexcept
@@ -156,7 +155,8 @@ VarnProcessor::BlockSettings VarnProcessor::prepareBlock (bool calledBypassed) n
     if (styleSetsResearchAmount (style))
         versatileResearchAmount = style == 1 ? 1.0f : 0.0f;
 
-    const auto withMakeup = [&] (float makeupDb) {
+    const auto withMakeup = [&] (float makeupDb)
+    {
         auto copy = base;
         copy.makeupDb = makeupDb;
         return copy;
@@ -174,8 +174,8 @@ VarnProcessor::BlockSettings VarnProcessor::prepareBlock (bool calledBypassed) n
 void VarnProcessor::updateAccentControls() noexcept
 {
     using namespace varncomp;
-    accentMemory.setLiveControls (rawValue (param::accentMemoryBars), rawValue (param::accentSurprise),
-                                  rawValue (param::accentTolerance), rawValue (param::accentHold));
+    accentMemory.setLiveControls (rawValue (param::accentMemoryBars), rawValue (param::accentSurprise), rawValue (param::accentTolerance),
+                                  rawValue (param::accentHold));
 }
 
 varncomp::accent::Transport VarnProcessor::readTransport() noexcept
@@ -240,11 +240,7 @@ void VarnProcessor::stepStyleAtBlockStart (long style) noexcept
     retargetStyleMix (engine);
 }
 
-void VarnProcessor::processChunk (juce::AudioBuffer<float>& buffer,
-                                  int offset,
-                                  int length,
-                                  int numChannels,
-                                  const BlockSettings& settings,
+void VarnProcessor::processChunk (juce::AudioBuffer<float>& buffer, int offset, int length, int numChannels, const BlockSettings& settings,
                                   OutputMeters& meters)
 {
     float* mainChannels[2] {};
@@ -290,16 +286,17 @@ void VarnProcessor::processChunk (juce::AudioBuffer<float>& buffer,
     writeOutput (mainChannels, numChannels, length, meters);
 }
 
-int VarnProcessor::routeDetector (const juce::AudioBuffer<float>& buffer, int offset, int length, int numChannels, const SidechainRoute& route)
+int VarnProcessor::routeDetector (const juce::AudioBuffer<float>& buffer, int offset, int length, int numChannels,
+                                  const SidechainRoute& route)
 {
     const int bufferChannels = buffer.getNumChannels();
     const bool sidechainReachable = route.usable && route.firstChannel >= 0 && route.firstChannel + route.numChannels <= bufferChannels;
 
     // A mono main listens to both channels of a stereo sidechain.
-    const int detectorChannels = route.selected && numChannels == 1 && route.numChannels == 2 && route.firstChannel >= 0
-                                         && route.firstChannel + 2 <= bufferChannels
-                                     ? 2
-                                     : numChannels;
+    const int detectorChannels =
+        route.selected && numChannels == 1 && route.numChannels == 2 && route.firstChannel >= 0 && route.firstChannel + 2 <= bufferChannels
+            ? 2
+            : numChannels;
 
     if (detectorChannels == 1 && lastDetectorChannels == 2)
         sidechainEQ.resetRightChannel();
@@ -324,7 +321,8 @@ int VarnProcessor::routeDetector (const juce::AudioBuffer<float>& buffer, int of
     return detectorChannels;
 }
 
-void VarnProcessor::runEngines (float* const* mainChannels, int numChannels, int length, int detectorChannels, const BlockSettings& settings) noexcept
+void VarnProcessor::runEngines (float* const* mainChannels, int numChannels, int length, int detectorChannels,
+                                const BlockSettings& settings) noexcept
 {
     const float* const detector[2] { detectorBuffers[0], detectorBuffers[1] };
     const auto capacity = static_cast<unsigned long> (length);
@@ -335,10 +333,11 @@ void VarnProcessor::runEngines (float* const* mainChannels, int numChannels, int
 
     // Engine 0 works in place on the host buffer, once preparation has switched it on.
     if (cleanCompressor.research.active)
-        cleanCompressor.processImpl<true> (mainChannels, numChannels, length, settings.base, engineReduction[0], detector,
-                                           engineFrames[0], capacity, &cleanCompressor.research, versatileResearchAmount, detectorChannels);
+        cleanCompressor.processImpl<true> (mainChannels, numChannels, length, settings.base, engineReduction[0], detector, engineFrames[0],
+                                           capacity, &cleanCompressor.research, versatileResearchAmount, detectorChannels);
 
-    const auto runSignatureA = [&] (auto& engine, int index, const varncomp::Parameters& params) {
+    const auto runSignatureA = [&] (auto& engine, int index, const varncomp::Parameters& params)
+    {
         auto channels = inputsOf (index);
         engine.template processImpl<false> (channels.data(), numChannels, length, params, engineReduction[index], detector,
                                             engineFrames[index], capacity, nullptr, 0.0f, detectorChannels);
@@ -350,7 +349,8 @@ void VarnProcessor::runEngines (float* const* mainChannels, int numChannels, int
     runSignatureA (masteringResearch, 5, settings.base);
     runSignatureA (pumpingResearch, 6, settings.base);
 
-    const auto runSignatureB = [&] (auto& engine, int index, const varncomp::Parameters& params) {
+    const auto runSignatureB = [&] (auto& engine, int index, const varncomp::Parameters& params)
+    {
         auto channels = inputsOf (index);
         engine.template processImpl<false> (channels.data(), numChannels, length, params, engineReduction[index], detector,
                                             detectorChannels, engineFrames[index]);
@@ -500,8 +500,8 @@ void VarnProcessor::writeOutput (float* const* mainChannels, int numChannels, in
             outputs[c] = y;
         }
 
-        const std::array<float, 4> levels { largestFiniteMagnitude (record.dryInput, numChannels), largestFiniteMagnitude (outputs, numChannels),
-                                            record.accentInPeak, record.accentOutPeak };
+        const std::array<float, 4> levels { largestFiniteMagnitude (record.dryInput, numChannels),
+                                            largestFiniteMagnitude (outputs, numChannels), record.accentInPeak, record.accentOutPeak };
         historyCollector.accumulate (levels, record.styleReductionDb, record.appliedReductionDb, record.actionDb, bypass);
 
         meters.accentInPeak = std::max (meters.accentInPeak, record.accentInPeak);

@@ -58,8 +58,8 @@ public:
     // Point::Level; the reductions are dB (>= 0 counts), the RXL action is
     // signed dB (negative cuts, positive boosts); `bypassMix` 1 means fully
     // bypassed, which contributes no reduction. Non-finite values count as 0.
-    void accumulate (
-        const std::array<float, 4>& levels, float styleReductionDb, float appliedReductionDb, float rxlActionDb, float bypassMix) noexcept
+    void accumulate (const std::array<float, 4>& levels, float styleReductionDb, float appliedReductionDb, float rxlActionDb,
+                     float bypassMix) noexcept
     {
         for (std::size_t j = 0; j < levels.size(); ++j)
             pending.levels[j] = std::max (pending.levels[j], finiteOrZero (levels[j]));

@@ -16,8 +16,8 @@ juce::String bandId (int band, const char* suffix)
 std::array<juce::String, param::count> makeParameterIds()
 {
     std::array<juce::String, param::count> ids {
-        "threshold_db", "ratio", "knee_db", "range_db", "attack_ms", "release_ms", "hold_ms",
-        "wet_db", "dry_db", "input_gain_db", "output_gain_db", "bypass", "stereo_link", "sidechain_external"
+        "threshold_db", "ratio",  "knee_db",       "range_db",       "attack_ms", "release_ms",  "hold_ms",
+        "wet_db",       "dry_db", "input_gain_db", "output_gain_db", "bypass",    "stereo_link", "sidechain_external"
     };
 
     int next = 14;
@@ -31,8 +31,8 @@ std::array<juce::String, param::count> makeParameterIds()
     for (int n = 1; n <= param::numBands; ++n)
         ids[static_cast<size_t> (next++)] = bandId (n, "slope");
 
-    for (const auto* id : { "style", "saturation_enabled", "saturation_amount", "accent_memory_bars",
-                            "accent_surprise", "accent_tolerance", "accent_hold", "accent_depth" })
+    for (const auto* id : { "style", "saturation_enabled", "saturation_amount", "accent_memory_bars", "accent_surprise", "accent_tolerance",
+                            "accent_hold", "accent_depth" })
         ids[static_cast<size_t> (next++)] = id;
 
     jassert (next == param::count);
@@ -43,12 +43,11 @@ const std::array<juce::String, param::count> parameterIds = makeParameterIds();
 
 using Layout = juce::AudioProcessorValueTreeState::ParameterLayout;
 
-void addFloat (Layout& layout, const juce::String& id, const juce::String& name, float start, float end, float interval, float skew, float defaultValue, int versionHint = 1)
+void addFloat (Layout& layout, const juce::String& id, const juce::String& name, float start, float end, float interval, float skew,
+               float defaultValue, int versionHint = 1)
 {
-    layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, versionHint },
-                                                             name,
-                                                             juce::NormalisableRange<float> { start, end, interval, skew },
-                                                             defaultValue));
+    layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, versionHint }, name,
+                                                             juce::NormalisableRange<float> { start, end, interval, skew }, defaultValue));
 }
 
 void addBool (Layout& layout, const juce::String& id, const juce::String& name, int versionHint = 1)
@@ -56,7 +55,8 @@ void addBool (Layout& layout, const juce::String& id, const juce::String& name, 
     layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, versionHint }, name, false));
 }
 
-void addChoice (Layout& layout, const juce::String& id, const juce::String& name, const juce::StringArray& choices, int defaultIndex, int versionHint = 1)
+void addChoice (Layout& layout, const juce::String& id, const juce::String& name, const juce::StringArray& choices, int defaultIndex,
+                int versionHint = 1)
 {
     layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { id, versionHint }, name, choices, defaultIndex));
 }
@@ -113,8 +113,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout VarnProcessor::makeParameter
                    { "6 dB/oct", "12 dB/oct", "18 dB/oct", "24 dB/oct", "36 dB/oct", "48 dB/oct", "72 dB/oct", "96 dB/oct" }, 1);
 
     addChoice (layout, "style", "Style",
-               { "Clean", "Versatile", "Smooth", "Punch", "Upward", "RXL (Unavailable)", "Ve-Va (Unavailable)",
-                 "Vari-Mu", "Classic (Unavailable)", "Opto", "Vocal", "Mastering", "Bus", "Pumping" },
+               { "Clean", "Versatile", "Smooth", "Punch", "Upward", "RXL (Unavailable)", "Ve-Va (Unavailable)", "Vari-Mu",
+                 "Classic (Unavailable)", "Opto", "Vocal", "Mastering", "Bus", "Pumping" },
                3, 2);
     addBool (layout, "saturation_enabled", "Saturation", 3);
     addFloat (layout, "saturation_amount", "Saturation Amount", 0.0f, 100.0f, 0.01f, 1.0f, 25.0f, 3);

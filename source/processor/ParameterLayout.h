@@ -37,12 +37,30 @@ inline constexpr int count = 59;
 inline constexpr int numBands = 6;
 
 // Band b counts from 0.
-constexpr int bandShape (int b) noexcept { return 14 + 4 * b; }
-constexpr int bandFreq (int b) noexcept { return 15 + 4 * b; }
-constexpr int bandGain (int b) noexcept { return 16 + 4 * b; }
-constexpr int bandQ (int b) noexcept { return 17 + 4 * b; }
-constexpr int bandShapeExt (int b) noexcept { return 39 + b; }
-constexpr int bandSlope (int b) noexcept { return 45 + b; }
+constexpr int bandShape (int b) noexcept
+{
+    return 14 + 4 * b;
+}
+constexpr int bandFreq (int b) noexcept
+{
+    return 15 + 4 * b;
+}
+constexpr int bandGain (int b) noexcept
+{
+    return 16 + 4 * b;
+}
+constexpr int bandQ (int b) noexcept
+{
+    return 17 + 4 * b;
+}
+constexpr int bandShapeExt (int b) noexcept
+{
+    return 39 + b;
+}
+constexpr int bandSlope (int b) noexcept
+{
+    return 45 + b;
+}
 } // namespace param
 
 // The string ID of the parameter at a layout position (0 .. 58).

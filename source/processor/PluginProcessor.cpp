@@ -17,10 +17,8 @@ juce::AudioProcessor::BusesProperties VarnProcessor::makeBuses()
 }
 
 VarnProcessor::VarnProcessor()
-    : juce::AudioProcessor (makeBuses()),
-      parameterTree (*this, nullptr, "VarnCompState", makeParameters()),
-      lookaheadStore (std::make_unique<varncomp::LookaheadFrame[]> (lookaheadCapacity)),
-      eqWorker (*this)
+    : juce::AudioProcessor (makeBuses()), parameterTree (*this, nullptr, "VarnCompState", makeParameters()),
+      lookaheadStore (std::make_unique<varncomp::LookaheadFrame[]> (lookaheadCapacity)), eqWorker (*this)
 {
     styleWeights[0] = 1.0;
 
@@ -34,7 +32,10 @@ VarnProcessor::~VarnProcessor()
     eqWorker.stopThread (2000);
 }
 
-const juce::String VarnProcessor::getName() const { return "QV's Varn Rozu"; }
+const juce::String VarnProcessor::getName() const
+{
+    return "QV's Varn Rozu";
+}
 
 void VarnProcessor::releaseResources() {}
 
@@ -48,21 +49,45 @@ void VarnProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce
     processAudio (buffer, true);
 }
 
-double VarnProcessor::getTailLengthSeconds() const { return 0.0; }
-bool VarnProcessor::acceptsMidi() const { return false; }
-bool VarnProcessor::producesMidi() const { return false; }
-bool VarnProcessor::isMidiEffect() const { return false; }
+double VarnProcessor::getTailLengthSeconds() const
+{
+    return 0.0;
+}
+bool VarnProcessor::acceptsMidi() const
+{
+    return false;
+}
+bool VarnProcessor::producesMidi() const
+{
+    return false;
+}
+bool VarnProcessor::isMidiEffect() const
+{
+    return false;
+}
 
-juce::AudioProcessorParameter* VarnProcessor::getBypassParameter() const { return bypassParameter; }
+juce::AudioProcessorParameter* VarnProcessor::getBypassParameter() const
+{
+    return bypassParameter;
+}
 
 juce::AudioProcessorEditor* VarnProcessor::createEditor()
 {
     return new juce::GenericAudioProcessorEditor (*this);
 }
 
-bool VarnProcessor::hasEditor() const { return true; }
-int VarnProcessor::getNumPrograms() { return 1; }
-int VarnProcessor::getCurrentProgram() { return 0; }
+bool VarnProcessor::hasEditor() const
+{
+    return true;
+}
+int VarnProcessor::getNumPrograms()
+{
+    return 1;
+}
+int VarnProcessor::getCurrentProgram()
+{
+    return 0;
+}
 void VarnProcessor::setCurrentProgram (int) {}
 
 const juce::String VarnProcessor::getProgramName (int index)
@@ -84,9 +109,18 @@ bool VarnProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
     return sidechain.size() < 1 || isMonoOrStereo (sidechain);
 }
 
-void VarnProcessor::setAccentBypassed (bool shouldBeBypassed) noexcept { accentBypassed.store (shouldBeBypassed); }
-bool VarnProcessor::isAccentBypassed() const noexcept { return accentBypassed.load(); }
-void VarnProcessor::requestAccentForget() noexcept { accentForgetRequested.store (true); }
+void VarnProcessor::setAccentBypassed (bool shouldBeBypassed) noexcept
+{
+    accentBypassed.store (shouldBeBypassed);
+}
+bool VarnProcessor::isAccentBypassed() const noexcept
+{
+    return accentBypassed.load();
+}
+void VarnProcessor::requestAccentForget() noexcept
+{
+    accentForgetRequested.store (true);
+}
 
 varncomp::accent::VisualSnapshot VarnProcessor::readAccentSnapshot() const
 {

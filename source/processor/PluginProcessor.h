@@ -123,7 +123,8 @@ private:
     SidechainRoute chooseSidechain() const noexcept;
     void updateAccentControls() noexcept;
     void stepStyleAtBlockStart (long style) noexcept;
-    void processChunk (juce::AudioBuffer<float>& buffer, int offset, int length, int numChannels, const BlockSettings& settings, OutputMeters& meters);
+    void processChunk (juce::AudioBuffer<float>& buffer, int offset, int length, int numChannels, const BlockSettings& settings,
+                       OutputMeters& meters);
     int routeDetector (const juce::AudioBuffer<float>& buffer, int offset, int length, int numChannels, const SidechainRoute& route);
     void runEngines (float* const* mainChannels, int numChannels, int length, int detectorChannels, const BlockSettings& settings) noexcept;
     void mixEngines (float* const* mainChannels, int numChannels, int length) noexcept;

@@ -22,36 +22,36 @@ struct CookbookTerms
 CookbookTerms termsFor (double frequencyHz, double gainDb, double q, double sampleRate) noexcept
 {
     const double w0 = 2.0 * std::numbers::pi * frequencyHz / sampleRate;
-    return {std::cos (w0), std::sin (w0) / (2.0 * q), std::pow (10.0, gainDb / 40.0)};
+    return { std::cos (w0), std::sin (w0) / (2.0 * q), std::pow (10.0, gainDb / 40.0) };
 }
 
 Biquad bell (const CookbookTerms& t) noexcept
 {
-    return {1.0 + t.alpha * t.A, -2.0 * t.c, 1.0 - t.alpha * t.A, 1.0 + t.alpha / t.A, -2.0 * t.c, 1.0 - t.alpha / t.A};
+    return { 1.0 + t.alpha * t.A, -2.0 * t.c, 1.0 - t.alpha * t.A, 1.0 + t.alpha / t.A, -2.0 * t.c, 1.0 - t.alpha / t.A };
 }
 
 Biquad lowShelf (const CookbookTerms& t) noexcept
 {
     const double A = t.A;
     const double rootTerm = 2.0 * std::sqrt (A) * t.alpha;
-    return {A * ((A + 1.0) - (A - 1.0) * t.c + rootTerm), 2.0 * A * ((A - 1.0) - (A + 1.0) * t.c),
-            A * ((A + 1.0) - (A - 1.0) * t.c - rootTerm), (A + 1.0) + (A - 1.0) * t.c + rootTerm,
-            -2.0 * ((A - 1.0) + (A + 1.0) * t.c),         (A + 1.0) + (A - 1.0) * t.c - rootTerm};
+    return { A * ((A + 1.0) - (A - 1.0) * t.c + rootTerm), 2.0 * A * ((A - 1.0) - (A + 1.0) * t.c),
+             A * ((A + 1.0) - (A - 1.0) * t.c - rootTerm), (A + 1.0) + (A - 1.0) * t.c + rootTerm,
+             -2.0 * ((A - 1.0) + (A + 1.0) * t.c),         (A + 1.0) + (A - 1.0) * t.c - rootTerm };
 }
 
 Biquad highShelf (const CookbookTerms& t) noexcept
 {
     const double A = t.A;
     const double rootTerm = 2.0 * std::sqrt (A) * t.alpha;
-    return {A * ((A + 1.0) + (A - 1.0) * t.c + rootTerm), -2.0 * A * ((A - 1.0) + (A + 1.0) * t.c),
-            A * ((A + 1.0) + (A - 1.0) * t.c - rootTerm), (A + 1.0) - (A - 1.0) * t.c + rootTerm,
-            2.0 * ((A - 1.0) - (A + 1.0) * t.c),          (A + 1.0) - (A - 1.0) * t.c - rootTerm};
+    return { A * ((A + 1.0) + (A - 1.0) * t.c + rootTerm), -2.0 * A * ((A - 1.0) + (A + 1.0) * t.c),
+             A * ((A + 1.0) + (A - 1.0) * t.c - rootTerm), (A + 1.0) - (A - 1.0) * t.c + rootTerm,
+             2.0 * ((A - 1.0) - (A + 1.0) * t.c),          (A + 1.0) - (A - 1.0) * t.c - rootTerm };
 }
 
 // The shapes below share the denominator of a resonant pole pair.
 Biquad withResonantPoles (const CookbookTerms& t, double b0, double b1, double b2) noexcept
 {
-    return {b0, b1, b2, 1.0 + t.alpha, -2.0 * t.c, 1.0 - t.alpha};
+    return { b0, b1, b2, 1.0 + t.alpha, -2.0 * t.c, 1.0 - t.alpha };
 }
 
 Biquad cookbookBiquad (SidechainShape shape, const CookbookTerms& t) noexcept
@@ -78,7 +78,7 @@ Biquad cookbookBiquad (SidechainShape shape, const CookbookTerms& t) noexcept
         case SidechainShape::tiltShelf:
         case SidechainShape::flatTilt:
         default:
-            return {1.0, 0.0, 0.0, 1.0, 0.0, 0.0};
+            return { 1.0, 0.0, 0.0, 1.0, 0.0, 0.0 };
     }
 }
 } // namespace

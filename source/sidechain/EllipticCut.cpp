@@ -16,20 +16,20 @@ struct PrototypeRow
     double wz, sigma, omega;
 };
 
-constexpr std::array<PrototypeRow, 8> prototype{{
-    {9.832455395833094, -0.2065465623783947, 0.1299706232938183},
-    {3.391192373949976, -0.1856451035453629, 0.3755772978585148},
-    {2.168990124266034, -0.1513978267173504, 0.5840075710879382},
-    {1.689645344744167, -0.113566960199519, 0.7452305536294357},
-    {1.455461875845204, -0.07907397955063054, 0.8606128924370255},
-    {1.331097605463499, -0.05062510976638648, 0.9373030798293479},
-    {1.265602430033049, -0.02785374988536924, 0.9832880021686151},
-    {1.237116274777768, -0.008852037801564572, 1.004682718373964},
-}};
+constexpr std::array<PrototypeRow, 8> prototype { {
+    { 9.832455395833094, -0.2065465623783947, 0.1299706232938183 },
+    { 3.391192373949976, -0.1856451035453629, 0.3755772978585148 },
+    { 2.168990124266034, -0.1513978267173504, 0.5840075710879382 },
+    { 1.689645344744167, -0.113566960199519, 0.7452305536294357 },
+    { 1.455461875845204, -0.07907397955063054, 0.8606128924370255 },
+    { 1.331097605463499, -0.05062510976638648, 0.9373030798293479 },
+    { 1.265602430033049, -0.02785374988536924, 0.9832880021686151 },
+    { 1.237116274777768, -0.008852037801564572, 1.004682718373964 },
+} };
 
 // Passband gain of each biquad: the first one sits at the lower ripple edge
 // (-0.1 dB), as an even-order elliptic response does at its reference frequency.
-constexpr std::array<double, 8> passbandGain{0.9885530946569389, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
+constexpr std::array<double, 8> passbandGain { 0.9885530946569389, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0 };
 
 using Complex = std::complex<double>;
 
@@ -60,8 +60,8 @@ void writeEllipticCut (SidechainEQ::Slot& slot, double sampleRate) noexcept
 
     for (size_t k = 0; k < prototype.size(); ++k)
     {
-        const Complex pole{prototype[k].sigma, prototype[k].omega};
-        const Complex zero{0.0, prototype[k].wz};
+        const Complex pole { prototype[k].sigma, prototype[k].omega };
+        const Complex zero { 0.0, prototype[k].wz };
         // Low-pass to high-pass maps s to t / s; otherwise the prototype is only scaled.
         const Complex scaledPole = highPass ? t / pole : t * pole;
         const Complex scaledZero = highPass ? t / zero : t * zero;

@@ -8,10 +8,10 @@ namespace varncomp
 {
 namespace
 {
-constexpr std::array<SidechainShape, 8> kExtendedShapeToSidechainShape {
-    SidechainShape::highCut, SidechainShape::lowShelf, SidechainShape::highShelf, SidechainShape::notch,
-    SidechainShape::bandPass, SidechainShape::allPass, SidechainShape::tiltShelf, SidechainShape::flatTilt
-};
+constexpr std::array<SidechainShape, 8> kExtendedShapeToSidechainShape { SidechainShape::highCut,   SidechainShape::lowShelf,
+                                                                         SidechainShape::highShelf, SidechainShape::notch,
+                                                                         SidechainShape::bandPass,  SidechainShape::allPass,
+                                                                         SidechainShape::tiltShelf, SidechainShape::flatTilt };
 
 constexpr std::array<int, 8> slopes { 6, 12, 18, 24, 36, 48, 72, 96 };
 
@@ -30,9 +30,12 @@ SidechainShape shapeForBandChoices (float legacyShape, float extendedShape) noex
 
     switch (roundedChoice (legacyShape))
     {
-        case 1: return SidechainShape::bell;
-        case 2: return SidechainShape::lowCut;
-        default: return SidechainShape::off;
+        case 1:
+            return SidechainShape::bell;
+        case 2:
+            return SidechainShape::lowCut;
+        default:
+            return SidechainShape::off;
     }
 }
 

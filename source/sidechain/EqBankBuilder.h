@@ -26,7 +26,7 @@ private:
     bool hasPublished = false;
     std::uint64_t lastGeneration = 0;
     std::uint64_t lastRebuildRequests = 0;
-    EqSnapshot lastKey{};
+    EqSnapshot lastKey {};
 };
 
 } // namespace varncomp

@@ -15,7 +15,7 @@ struct EqBankRecord
 {
     SidechainEQ::PreparedBank bank;
     std::uint64_t generation = 0; // the EQ generation read before designing
-    EqSnapshot key{};             // the 36 values it was designed from
+    EqSnapshot key {};            // the 36 values it was designed from
 };
 
 // What the worker reads before it designs a bank.
@@ -60,21 +60,21 @@ public:
     std::uint64_t publishedCount() const noexcept { return published.value.load (std::memory_order_acquire); }
     std::uint64_t consumedCount() const noexcept { return consumed.value.load (std::memory_order_acquire); }
 
-    std::atomic<double> sampleRate{ 0.0 };           // the rate the worker designs for
-    std::atomic<std::uint64_t> generation{ 0 };      // 0: never prepared
-    std::atomic<std::uint64_t> rebuildRequests{ 0 }; // the audio thread's calls for a fresh bank
-    EqSnapshot appliedKey{};                         // values of the bank last handed to the equaliser
-    bool applied = false;                            // appliedKey is meaningful
-    bool lastNonRealtime = false;                    // the previous block was rendered offline
+    std::atomic<double> sampleRate { 0.0 };           // the rate the worker designs for
+    std::atomic<std::uint64_t> generation { 0 };      // 0: never prepared
+    std::atomic<std::uint64_t> rebuildRequests { 0 }; // the audio thread's calls for a fresh bank
+    EqSnapshot appliedKey {};                         // values of the bank last handed to the equaliser
+    bool applied = false;                             // appliedKey is meaningful
+    bool lastNonRealtime = false;                     // the previous block was rendered offline
 
 private:
     // A counter filling a cache line of its own, so that the two sides never share one.
     struct alignas (64) LineCounter
     {
-        std::atomic<std::uint64_t> value{ 0 };
+        std::atomic<std::uint64_t> value { 0 };
     };
 
-    std::array<EqBankRecord, capacity> records{};
+    std::array<EqBankRecord, capacity> records {};
     LineCounter published; // written by the worker only
     LineCounter consumed;  // written by the audio thread only
 };

@@ -7,7 +7,7 @@ namespace varncomp
 
 std::array<SidechainEQ::Settings, SidechainEQ::numBands> eqBandSettings (const EqSnapshot& key) noexcept
 {
-    std::array<SidechainEQ::Settings, SidechainEQ::numBands> settings{};
+    std::array<SidechainEQ::Settings, SidechainEQ::numBands> settings {};
     for (std::size_t band = 0; band < settings.size(); ++band)
     {
         auto& s = settings[band];

@@ -12,7 +12,7 @@ namespace varncomp
 {
 namespace
 {
-constexpr std::array<std::int32_t, 9> acceptedSlopes{0, 6, 12, 18, 24, 36, 48, 72, 96};
+constexpr std::array<std::int32_t, 9> acceptedSlopes { 0, 6, 12, 18, 24, 36, 48, 72, 96 };
 constexpr std::int32_t ellipticSlope = 0;
 constexpr std::int32_t singleSectionSlope = 12;
 constexpr std::int32_t highestShapeCode = 10;
@@ -75,7 +75,7 @@ void designFlatTilt (SidechainEQ::Slot& slot, double sampleRate) noexcept
 
 bool SidechainEQ::configureSlot (Slot& slot, double sampleRate, const Settings& settings) noexcept
 {
-    if (!isAcceptedRequest (settings, sampleRate))
+    if (! isAcceptedRequest (settings, sampleRate))
         return false;
 
     slot.shape = static_cast<std::int32_t> (settings.shape);
@@ -93,7 +93,7 @@ bool SidechainEQ::configureSlot (Slot& slot, double sampleRate, const Settings& 
 void SidechainEQ::design (Slot& slot, double sampleRate) noexcept
 {
     for (size_t i = 1; i < slot.sections.size(); ++i)
-        slot.sections[i] = Section{};
+        slot.sections[i] = Section {};
     slot.extraSections = 0;
     // Every path below overwrites this; a shape it does not know stays unity.
     writeUnityCoefficients (slot.sections[0]);

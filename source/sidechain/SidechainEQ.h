@@ -46,7 +46,7 @@ public:
         double a1 = 0.0;
         double a2 = 0.0;
         // z1, z2 of channel 0, then z1, z2 of channel 1.
-        std::array<double, 4> state{};
+        std::array<double, 4> state {};
     };
 
     static constexpr int maxSections = 8;
@@ -58,7 +58,7 @@ public:
         double frequencyHz = 1000.0;
         double gainDb = 0.0;
         double q = 0.7071067811865476;
-        std::array<Section, maxSections> sections{};
+        std::array<Section, maxSections> sections {};
         std::int32_t slopeDbPerOct = 12;
         std::int32_t extraSections = 0; // sections used after section 0, 0..7
 
@@ -76,7 +76,7 @@ public:
     // A complete designed bank, built away from the audio path.
     struct PreparedBank
     {
-        Bank slots{};
+        Bank slots {};
         double sampleRate = 0.0; // 0 until prepared
         bool valid = false;      // every band was accepted
     };
@@ -144,9 +144,9 @@ private:
     void finishTransitionSample() noexcept;
 
     double sampleRate = 48000.0;
-    Bank slots{};
-    Bank nextSlots{};
-    PreparedBank pendingBank{};
+    Bank slots {};
+    Bank nextSlots {};
+    PreparedBank pendingBank {};
     std::uint64_t transitionLength = 1;
     std::uint64_t transitionRemaining = 0;
     bool hasPendingBank = false;

@@ -86,12 +86,12 @@ bool SidechainEQ::configure (std::size_t band, SidechainShape shape, double freq
         return false;
 
     auto replacement = slots[band];
-    if (! configureSlot (replacement, sampleRate, Settings{ shape, frequencyHz, gainDb, q, slopeDbPerOct }))
+    if (! configureSlot (replacement, sampleRate, Settings { shape, frequencyHz, gainDb, q, slopeDbPerOct }))
         return false;
 
     slots[band] = replacement;
-    nextSlots = Bank{};
-    pendingBank = PreparedBank{};
+    nextSlots = Bank {};
+    pendingBank = PreparedBank {};
     transitionRemaining = 0;
     hasPendingBank = false;
     return true;
@@ -102,8 +102,8 @@ void SidechainEQ::reset() noexcept
     for (auto& slot : slots)
         for (auto& section : slot.sections)
             section.state = {};
-    nextSlots = Bank{};
-    pendingBank = PreparedBank{};
+    nextSlots = Bank {};
+    pendingBank = PreparedBank {};
     transitionRemaining = 0;
     hasPendingBank = false;
 }

@@ -32,12 +32,12 @@ double slotGainDb (const SidechainEQ::Slot& slot, Complex z1, Complex z2) noexce
 
 bool SidechainEQ::magnitudeDb (const PreparedBank& bank, double frequencyHz, double& outDb) noexcept
 {
-    if (!std::isfinite (frequencyHz) || !bank.valid)
+    if (! std::isfinite (frequencyHz) || ! bank.valid)
         return false;
 
     const double frequency = std::max (0.0, std::min (frequencyHz, 0.5 * bank.sampleRate));
     const double w = -2.0 * std::numbers::pi * frequency / bank.sampleRate;
-    const Complex z1{std::cos (w), std::sin (w)};
+    const Complex z1 { std::cos (w), std::sin (w) };
     const Complex z2 = z1 * z1;
 
     double total = 0.0;
@@ -45,7 +45,7 @@ bool SidechainEQ::magnitudeDb (const PreparedBank& bank, double frequencyHz, dou
         if (slot.shape != 0)
             total += slotGainDb (slot, z1, z2);
 
-    if (!std::isfinite (total))
+    if (! std::isfinite (total))
         return false;
     outDb = std::max (total, -240.0);
     return true;

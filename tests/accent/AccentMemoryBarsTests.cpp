@@ -40,7 +40,7 @@ TEST (AccentMemoryBars, AHitJustBeforeTheLineCountsForTheNextBar)
     EXPECT_EQ (committed.number, 1);
     ASSERT_EQ (committed.hitCount, 2);
     EXPECT_NEAR (committed.hits[0].position, -0.08f, 1e-6);
-    EXPECT_EQ (lanesOf (committed), (std::vector<int>{ 2, 3 }));
+    EXPECT_EQ (lanesOf (committed), (std::vector<int> { 2, 3 }));
 }
 
 TEST (AccentMemoryBars, ABarWaitsForEveryLaneStillMeasuringItsLastHit)
@@ -70,7 +70,7 @@ TEST (AccentMemoryBars, ABarWaitsForEveryLaneStillMeasuringItsLastHit)
     const auto& memory = rig.memory.grooveMemory;
     ASSERT_EQ (memory.count, 1);
     EXPECT_EQ (memory.newest (0).number, 0);
-    EXPECT_EQ (lanesOf (memory.newest (0)), (std::vector<int>{ 2, 3 })) << "the second lane's hit is not lost";
+    EXPECT_EQ (lanesOf (memory.newest (0)), (std::vector<int> { 2, 3 })) << "the second lane's hit is not lost";
 }
 
 TEST (AccentMemoryBars, OnlyWholeBarsAreRemembered)

@@ -124,8 +124,8 @@ TEST (AccentMemoryEvents, TheEnvelopeRunsWithoutInputOrTransport)
     memory.handleHit (queryAtTempo (500.0), hitAt (100, 0.125f)); // amount 0.5, later
 
     std::vector<float> envelope (7000, -1.0f);
-    memory.process (nullptr, 0, 256, Transport{}, envelope.data());
-    memory.process (nullptr, 2, 7000 - 256, Transport{}, envelope.data() + 256);
+    memory.process (nullptr, 0, 256, Transport {}, envelope.data());
+    memory.process (nullptr, 2, 7000 - 256, Transport {}, envelope.data() + 256);
 
     // First event: start 480, ramp to 551, hold to 4079, release 4080..6479.
     // Second: start 580, full 0.5 from 651 to 4179, release 4180..6579.

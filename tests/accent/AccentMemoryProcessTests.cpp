@@ -63,7 +63,7 @@ AccentMemory::Marker onlyMarker (const std::vector<AccentMemory::Marker>& marker
         if (m.onsetSample == onset && m.lane == lane)
             found.push_back (m);
     EXPECT_EQ (found.size(), 1u) << "markers of lane " << lane << " at " << onset;
-    return found.empty() ? AccentMemory::Marker{} : found.front();
+    return found.empty() ? AccentMemory::Marker {} : found.front();
 }
 
 TEST (AccentMemoryProcess, LearnsASteadyGrooveAndTreatsOnlyTheSurprises)
@@ -275,7 +275,7 @@ TEST (AccentMemoryProcess, ACallReportsAtMost128Markers)
     AccentMemory memory;
     memory.prepare (48000.0, {});
     std::vector<float> envelope (clicks.size());
-    const float* channels[]{ clicks.data() };
+    const float* channels[] { clicks.data() };
     memory.process (channels, 1, static_cast<int> (clicks.size()), varntest::playingAt (0.0), envelope.data());
 
     ASSERT_EQ (memory.markerCount, 128);

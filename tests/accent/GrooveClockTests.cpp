@@ -104,12 +104,8 @@ TEST (GrooveClock, PlayingFromBarZeroCountsBarsAndPositions)
         double position;
     };
     const Row rows[] = {
-        { 0, 0, 0.0 },
-        { 48000, 0, 2.0 },
-        { 95999, 0, 4.0 - quarterPerSample },
-        { 96000, 1, 0.0 },
-        { 120000, 1, 1.0 },
-        { 479999, 4, 4.0 - quarterPerSample },
+        { 0, 0, 0.0 },     { 48000, 0, 2.0 },  { 95999, 0, 4.0 - quarterPerSample },
+        { 96000, 1, 0.0 }, { 120000, 1, 1.0 }, { 479999, 4, 4.0 - quarterPerSample },
     };
     for (const auto& row : rows)
     {
@@ -220,7 +216,7 @@ TEST (GrooveClock, TimeSignaturesSetTheBarLength)
         std::int64_t firstLine; // bar length x 24000 samples
     };
     const Row rows[] = {
-        { 3, 4, 3.0, 72000 }, { 6, 8, 3.0, 72000 }, { 7, 8, 3.5, 84000 },
+        { 3, 4, 3.0, 72000 },   { 6, 8, 3.0, 72000 }, { 7, 8, 3.5, 84000 },
         { 7, 16, 1.75, 42000 }, { 2, 2, 4.0, 96000 }, { 5, 4, 5.0, 120000 },
     };
 

@@ -49,7 +49,7 @@ TEST (GrooveMemory, CommitsMakeTheNewestBarComeFirst)
 
     EXPECT_EQ (memory.count, 3);
     EXPECT_EQ (memory.head, 2);
-    EXPECT_EQ (numbersNewestFirst (memory), (std::vector<std::int64_t>{ 13, 12, 11 }));
+    EXPECT_EQ (numbersNewestFirst (memory), (std::vector<std::int64_t> { 13, 12, 11 }));
 
     const auto snapshot = memory.snapshot();
     ASSERT_EQ (snapshot.count, 3);
@@ -70,7 +70,7 @@ TEST (GrooveMemory, TheNinthCommitOverwritesTheOldest)
     // Ten commits from head -1: slots 0..7, then 0 and 1 again.
     EXPECT_EQ (memory.count, 8);
     EXPECT_EQ (memory.head, 1);
-    EXPECT_EQ (numbersNewestFirst (memory), (std::vector<std::int64_t>{ 10, 9, 8, 7, 6, 5, 4, 3 }));
+    EXPECT_EQ (numbersNewestFirst (memory), (std::vector<std::int64_t> { 10, 9, 8, 7, 6, 5, 4, 3 }));
     EXPECT_EQ (memory.snapshot().bars[7].number, 3);
 }
 
@@ -86,7 +86,7 @@ TEST (GrooveMemory, ClearForgetsAndTheNextCommitStartsAtTheFirstSlot)
 
     memory.commit (barNumbered (7));
     EXPECT_EQ (memory.head, 0);
-    EXPECT_EQ (numbersNewestFirst (memory), std::vector<std::int64_t>{ 7 });
+    EXPECT_EQ (numbersNewestFirst (memory), std::vector<std::int64_t> { 7 });
 }
 
 TEST (GrooveMemory, RestoreCommitsTheOldestFirstSoThatEntryZeroIsNewest)
@@ -99,7 +99,7 @@ TEST (GrooveMemory, RestoreCommitsTheOldestFirstSoThatEntryZeroIsNewest)
 
     EXPECT_EQ (memory.count, 3);
     EXPECT_EQ (memory.head, 2) << "restore starts from an empty memory";
-    EXPECT_EQ (numbersNewestFirst (memory), (std::vector<std::int64_t>{ 30, 20, 10 }));
+    EXPECT_EQ (numbersNewestFirst (memory), (std::vector<std::int64_t> { 30, 20, 10 }));
     EXPECT_EQ (memory.newest (0).hits[0].position, 0.5f);
 
     const auto again = memory.snapshot();
@@ -107,7 +107,7 @@ TEST (GrooveMemory, RestoreCommitsTheOldestFirstSoThatEntryZeroIsNewest)
     EXPECT_EQ (again.bars[0].number, 30);
     EXPECT_EQ (again.bars[2].number, 10);
 
-    ASSERT_TRUE (memory.restore (GrooveMemory::Snapshot{}));
+    ASSERT_TRUE (memory.restore (GrooveMemory::Snapshot {}));
     EXPECT_EQ (memory.count, 0) << "an empty snapshot empties the memory";
     EXPECT_EQ (memory.head, -1);
 }
@@ -166,9 +166,9 @@ TEST (GrooveMemory, RestoreChecksEveryBarAndHit)
 
         EXPECT_EQ (memory.restore (snapshot), row.accepted);
         if (row.accepted)
-            EXPECT_EQ (numbersNewestFirst (memory), (std::vector<std::int64_t>{ 21, 20 }));
+            EXPECT_EQ (numbersNewestFirst (memory), (std::vector<std::int64_t> { 21, 20 }));
         else
-            EXPECT_EQ (numbersNewestFirst (memory), (std::vector<std::int64_t>{ 6, 5 })) << "a refused snapshot changes nothing";
+            EXPECT_EQ (numbersNewestFirst (memory), (std::vector<std::int64_t> { 6, 5 })) << "a refused snapshot changes nothing";
     }
 }
 

@@ -401,10 +401,8 @@ TEST (HitDetector, SilenceAndSteadyTonesStartNoOnsets)
     };
     // Two seconds each; a tone only counts as a hit where it starts (sample 0).
     const Row rows[] = {
-        { "silence", std::vector<float> (96000, 0.0f), 0 },
-        { "50 Hz", sineFrom (96000, 0, 50.0, 0.5), 4800 },
-        { "250 Hz", sineFrom (96000, 0, 250.0, 0.5), 4800 },
-        { "1.5 kHz", sineFrom (96000, 0, 1500.0, 0.5), 4800 },
+        { "silence", std::vector<float> (96000, 0.0f), 0 },    { "50 Hz", sineFrom (96000, 0, 50.0, 0.5), 4800 },
+        { "250 Hz", sineFrom (96000, 0, 250.0, 0.5), 4800 },   { "1.5 kHz", sineFrom (96000, 0, 1500.0, 0.5), 4800 },
         { "12 kHz", sineFrom (96000, 0, 12000.0, 0.5), 4800 },
     };
 

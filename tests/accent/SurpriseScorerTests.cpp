@@ -88,7 +88,7 @@ TEST (SurpriseScorer, OneBarsMismatchFromTimingAndLevel)
         SCOPED_TRACE (row.name);
         const auto memory = memoryOf ({ bar (99, row.remembered) });
         // Positions such as 1.02 carry float rounding of about 1e-7 quarter = 5e-5 ms.
-        EXPECT_NEAR (SurpriseScorer::score (row.query, memory, 1, SurpriseWindows{}), row.score, 1e-4);
+        EXPECT_NEAR (SurpriseScorer::score (row.query, memory, 1, SurpriseWindows {}), row.score, 1e-4);
     }
 }
 
@@ -153,7 +153,7 @@ TEST (SurpriseScorer, TooFewBarsGiveMinusOne)
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.name);
-        EXPECT_EQ (SurpriseScorer::score (row.query, memoryOf (row.bars), row.memoryBars, SurpriseWindows{}), row.score);
+        EXPECT_EQ (SurpriseScorer::score (row.query, memoryOf (row.bars), row.memoryBars, SurpriseWindows {}), row.score);
     }
 }
 
@@ -193,7 +193,7 @@ TEST (SurpriseScorer, MediansOfAllBarsAndOfTheHitsParity)
     {
         SCOPED_TRACE (row.name);
         const auto memory = memoryOf (row.oldestFirst);
-        EXPECT_NEAR (SurpriseScorer::score (hitAt (1.0, baseLevel, row.queryBar), memory, row.memoryBars, SurpriseWindows{}), row.score,
+        EXPECT_NEAR (SurpriseScorer::score (hitAt (1.0, baseLevel, row.queryBar), memory, row.memoryBars, SurpriseWindows {}), row.score,
                      1e-4);
     }
 }

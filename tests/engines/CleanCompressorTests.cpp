@@ -63,26 +63,26 @@ constexpr auto f = [] (double value) { return static_cast<float> (value); };
 INSTANTIATE_TEST_SUITE_P (Rows, CleanStaticGain,
                           testing::Values (
                               // threshold -18, slope 0.75, knee 6 (k/2 = 3)
-                              StaticGainRow{"above knee", -6, -18, 0.75f, 6, 60, -9.0},                           // over 12: -0.75 x 12
-                              StaticGainRow{"knee top edge", -15, -18, 0.75f, 6, 60, -2.25},                      // over 3: -0.75 x 3
-                              StaticGainRow{"inside knee at threshold", -18, -18, 0.75f, 6, 60, -0.5625},         // 0.75 x 3^2 / 12
-                              StaticGainRow{"inside knee below threshold", -19.5f, -18, 0.75f, 6, 60, -0.140625}, // 0.75 x 1.5^2 / 12
-                              StaticGainRow{"knee bottom edge", -21, -18, 0.75f, 6, 60, 0.0},
-                              StaticGainRow{"below knee", -40, -18, 0.75f, 6, 60, 0.0},
+                              StaticGainRow { "above knee", -6, -18, 0.75f, 6, 60, -9.0 },                           // over 12: -0.75 x 12
+                              StaticGainRow { "knee top edge", -15, -18, 0.75f, 6, 60, -2.25 },                      // over 3: -0.75 x 3
+                              StaticGainRow { "inside knee at threshold", -18, -18, 0.75f, 6, 60, -0.5625 },         // 0.75 x 3^2 / 12
+                              StaticGainRow { "inside knee below threshold", -19.5f, -18, 0.75f, 6, 60, -0.140625 }, // 0.75 x 1.5^2 / 12
+                              StaticGainRow { "knee bottom edge", -21, -18, 0.75f, 6, 60, 0.0 },
+                              StaticGainRow { "below knee", -40, -18, 0.75f, 6, 60, 0.0 },
                               // knee 12 (k/2 = 6): over -6 / 0 / 6
-                              StaticGainRow{"knee 12 over -6", -24, -18, 0.75f, 12, 60, 0.0},
-                              StaticGainRow{"knee 12 over 0", -18, -18, 0.75f, 12, 60, -1.125}, // 0.75 x 36 / 24
-                              StaticGainRow{"knee 12 over 6", -12, -18, 0.75f, 12, 60, -4.5},
-                              StaticGainRow{"hard knee at threshold", -18, -18, 0.75f, 0, 60, 0.0},
-                              StaticGainRow{"hard knee above", -8, -18, 0.75f, 0, 60, -7.5},
-                              StaticGainRow{"range floor", -6, -18, 0.75f, 6, 5, -5.0},
-                              StaticGainRow{"negative range allows nothing", -6, -18, 0.75f, 6, -3, 0.0},
-                              StaticGainRow{"slope above 1 limits", -6, -18, 2.0f, 6, 60, -12.0},
-                              StaticGainRow{"knee above 72 is 72", -18, -18, 0.75f, 100, 60, -6.75},             // 0.75 x 36^2 / 144
-                              StaticGainRow{"non-finite controls", -6, f (nan), f (nan), f (nan), f (nan), 0.0}, // slope 0
-                              StaticGainRow{"non-finite threshold is -18", -6, f (nan), 0.75f, 6, 60, -9.0},
-                              StaticGainRow{"non-finite level is silence", f (nan), -18, 0.75f, 6, 60, 0.0}),
-                          varntest::RowName{});
+                              StaticGainRow { "knee 12 over -6", -24, -18, 0.75f, 12, 60, 0.0 },
+                              StaticGainRow { "knee 12 over 0", -18, -18, 0.75f, 12, 60, -1.125 }, // 0.75 x 36 / 24
+                              StaticGainRow { "knee 12 over 6", -12, -18, 0.75f, 12, 60, -4.5 },
+                              StaticGainRow { "hard knee at threshold", -18, -18, 0.75f, 0, 60, 0.0 },
+                              StaticGainRow { "hard knee above", -8, -18, 0.75f, 0, 60, -7.5 },
+                              StaticGainRow { "range floor", -6, -18, 0.75f, 6, 5, -5.0 },
+                              StaticGainRow { "negative range allows nothing", -6, -18, 0.75f, 6, -3, 0.0 },
+                              StaticGainRow { "slope above 1 limits", -6, -18, 2.0f, 6, 60, -12.0 },
+                              StaticGainRow { "knee above 72 is 72", -18, -18, 0.75f, 100, 60, -6.75 },             // 0.75 x 36^2 / 144
+                              StaticGainRow { "non-finite controls", -6, f (nan), f (nan), f (nan), f (nan), 0.0 }, // slope 0
+                              StaticGainRow { "non-finite threshold is -18", -6, f (nan), 0.75f, 6, 60, -9.0 },
+                              StaticGainRow { "non-finite level is silence", f (nan), -18, 0.75f, 6, 60, 0.0 }),
+                          varntest::RowName {});
 
 // ---------------------------------------------------------------------------
 // Steady state
@@ -129,16 +129,17 @@ TEST_P (CleanSteadyState, ReducesAConstantLevelByTheCurve)
 INSTANTIATE_TEST_SUITE_P (Rows, CleanSteadyState,
                           testing::Values (
                               // 0.5 = -6.0206 dB, over 11.9794 > 3: gain -8.98455; out 0.5 x 10^(-8.98455/20)
-                              SteadyStateRow{"constant above knee", 0.5f, false, -18, 0.75f, 6, 1, 0, 0, 8.984550065, 0.177722536},
-                              SteadyStateRow{"square above knee", 0.5f, true, -18, 0.75f, 6, 1, 0, 0, 8.984550065, 0.177722536},
+                              SteadyStateRow { "constant above knee", 0.5f, false, -18, 0.75f, 6, 1, 0, 0, 8.984550065, 0.177722536 },
+                              SteadyStateRow { "square above knee", 0.5f, true, -18, 0.75f, 6, 1, 0, 0, 8.984550065, 0.177722536 },
                               // 0.1 = -20 dB, over -2: 0.75 x 1^2 / 12 = 0.0625; out 0.1 x 10^(-0.0625/20)
-                              SteadyStateRow{"constant inside knee", 0.1f, false, -18, 0.75f, 6, 1, 0, 0, 0.0625, 0.099283025},
-                              SteadyStateRow{"constant below knee", 0.01f, false, -18, 0.75f, 6, 1, 0, 0, 0.0, 0.01},
+                              SteadyStateRow { "constant inside knee", 0.1f, false, -18, 0.75f, 6, 1, 0, 0, 0.0625, 0.099283025 },
+                              SteadyStateRow { "constant below knee", 0.01f, false, -18, 0.75f, 6, 1, 0, 0, 0.0, 0.01 },
                               // 0 dB, threshold -30, slope 0.5, hard knee: -15; out 10^(-15/20)
-                              SteadyStateRow{"full scale hard knee", 1.0f, false, -30, 0.5f, 0, 1, 0, 0, 15.0, 0.177827941},
+                              SteadyStateRow { "full scale hard knee", 1.0f, false, -30, 0.5f, 0, 1, 0, 0, 15.0, 0.177827941 },
                               // out = 0.5 (0.5 x 10^((-8.98455 + 6)/20) + 0.25)
-                              SteadyStateRow{"wet dry and make-up", 0.5f, false, -18, 0.75f, 6, 0.5f, 0.25f, 6, 8.984550065, 0.302301539}),
-                          varntest::RowName{});
+                              SteadyStateRow { "wet dry and make-up", 0.5f, false, -18, 0.75f, 6, 0.5f, 0.25f, 6, 8.984550065,
+                                               0.302301539 }),
+                          varntest::RowName {});
 
 // ---------------------------------------------------------------------------
 // Time constants, measured on a step of the target. A full-scale constant
@@ -188,13 +189,13 @@ TEST_P (CleanTimeConstants, ReachOneOverEAfterOneTimeConstant)
 }
 
 INSTANTIATE_TEST_SUITE_P (Rows, CleanTimeConstants,
-                          testing::Values (TimeConstantRow{"attack 10 ms at 48 kHz", 48000.0, 10, 100, false, 480},
-                                           TimeConstantRow{"attack 10 ms at 44.1 kHz", 44100.0, 10, 100, false, 441},
-                                           TimeConstantRow{"attack 250 ms at 96 kHz", 96000.0, 250, 100, false, 24000},
-                                           TimeConstantRow{"release 100 ms at 48 kHz", 48000.0, 10, 100, true, 4800},
-                                           TimeConstantRow{"release 50 ms at 96 kHz", 96000.0, 10, 50, true, 4800},
-                                           TimeConstantRow{"release 1 s at 44.1 kHz", 44100.0, 10, 1000, true, 44100}),
-                          varntest::RowName{});
+                          testing::Values (TimeConstantRow { "attack 10 ms at 48 kHz", 48000.0, 10, 100, false, 480 },
+                                           TimeConstantRow { "attack 10 ms at 44.1 kHz", 44100.0, 10, 100, false, 441 },
+                                           TimeConstantRow { "attack 250 ms at 96 kHz", 96000.0, 250, 100, false, 24000 },
+                                           TimeConstantRow { "release 100 ms at 48 kHz", 48000.0, 10, 100, true, 4800 },
+                                           TimeConstantRow { "release 50 ms at 96 kHz", 96000.0, 10, 50, true, 4800 },
+                                           TimeConstantRow { "release 1 s at 44.1 kHz", 44100.0, 10, 1000, true, 44100 }),
+                          varntest::RowName {});
 
 // ---------------------------------------------------------------------------
 // Hold: after the last attack sample the gain stays put for
@@ -235,13 +236,13 @@ TEST_P (CleanHold, KeepsTheGainForTheRoundedHoldTime)
 }
 
 INSTANTIATE_TEST_SUITE_P (Rows, CleanHold,
-                          testing::Values (HoldRow{"no hold", 48000.0, 0.0f, 0}, HoldRow{"100 ms at 48 kHz", 48000.0, 100.0f, 4800},
-                                           HoldRow{"10 ms at 44.1 kHz", 44100.0, 10.0f, 441},
-                                           HoldRow{"0.5 ms at 44.1 kHz rounds 22.05 down", 44100.0, 0.5f, 22},
-                                           HoldRow{"0.01 ms at 48 kHz rounds 0.48 to none", 48000.0, 0.01f, 0},
-                                           HoldRow{"0.02 ms at 44.1 kHz rounds 0.882 up", 44100.0, 0.02f, 1},
-                                           HoldRow{"above 500 ms is 500 ms", 48000.0, 900.0f, 24000}),
-                          varntest::RowName{});
+                          testing::Values (HoldRow { "no hold", 48000.0, 0.0f, 0 }, HoldRow { "100 ms at 48 kHz", 48000.0, 100.0f, 4800 },
+                                           HoldRow { "10 ms at 44.1 kHz", 44100.0, 10.0f, 441 },
+                                           HoldRow { "0.5 ms at 44.1 kHz rounds 22.05 down", 44100.0, 0.5f, 22 },
+                                           HoldRow { "0.01 ms at 48 kHz rounds 0.48 to none", 48000.0, 0.01f, 0 },
+                                           HoldRow { "0.02 ms at 44.1 kHz rounds 0.882 up", 44100.0, 0.02f, 1 },
+                                           HoldRow { "above 500 ms is 500 ms", 48000.0, 900.0f, 24000 }),
+                          varntest::RowName {});
 
 TEST (CleanHoldTie, ATargetWithinTheToleranceOfTheStateCountsAsAttack)
 {
@@ -299,11 +300,11 @@ TEST_P (CleanRange, FloorsTheGain)
 }
 
 INSTANTIATE_TEST_SUITE_P (Rows, CleanRange,
-                          testing::Values (RangeRow{"wide range", 60.0f, 9.0}, RangeRow{"range 5", 5.0f, 5.0},
-                                           RangeRow{"range 0 reduces nothing", 0.0f, 0.0},
-                                           RangeRow{"negative range reduces nothing", -10.0f, 0.0},
-                                           RangeRow{"non-finite range reduces nothing", f (nan), 0.0}),
-                          varntest::RowName{});
+                          testing::Values (RangeRow { "wide range", 60.0f, 9.0 }, RangeRow { "range 5", 5.0f, 5.0 },
+                                           RangeRow { "range 0 reduces nothing", 0.0f, 0.0 },
+                                           RangeRow { "negative range reduces nothing", -10.0f, 0.0 },
+                                           RangeRow { "non-finite range reduces nothing", f (nan), 0.0 }),
+                          varntest::RowName {});
 
 TEST (CleanRangeRamp, LoweringTheRangePullsTheGainUpAlongTheRamp)
 {
@@ -351,9 +352,9 @@ TEST_P (CleanStereoLink, ShareTheReductionByTheLinkAmount)
 }
 
 INSTANTIATE_TEST_SUITE_P (Rows, CleanStereoLink,
-                          testing::Values (LinkRow{"link 0", 0.0f, 0.0}, LinkRow{"link 50", 0.5f, -6.98970004},
-                                           LinkRow{"link 100", 1.0f, -10.0}),
-                          varntest::RowName{});
+                          testing::Values (LinkRow { "link 0", 0.0f, 0.0 }, LinkRow { "link 50", 0.5f, -6.98970004 },
+                                           LinkRow { "link 100", 1.0f, -10.0 }),
+                          varntest::RowName {});
 
 TEST (CleanStereoLinkRamp, RisingToFullLinkFadesTheMergeInAndMergesOnTheLastSample)
 {
@@ -387,7 +388,7 @@ TEST (CleanSidechain, MonoMainHearsTheLouderOfTwoSidechainChannels)
     // is at 0 dB: threshold -20, slope 0.5, hard knee gives -10 dB.
     Bench bench (48000.0);
     const auto params = controls (-20.0f, 0.5f, 0.0f);
-    ASSERT_TRUE (bench.run (params, constantSignal (48000, 0.01f), {}, {constantSignal (48000, 0.0f), constantSignal (48000, 1.0f)}));
+    ASSERT_TRUE (bench.run (params, constantSignal (48000, 0.01f), {}, { constantSignal (48000, 0.0f), constantSignal (48000, 1.0f) }));
     EXPECT_NEAR (bench.lastGainDb(), -10.0, 1e-5);
     EXPECT_EQ (bench.frames.back().gainDb[1], 0.0);
     EXPECT_EQ (bench.frames.back().input[1], 0.0f);
@@ -468,14 +469,14 @@ TEST_P (CleanRampLengths, RoundUpToWholeSamples)
 }
 
 INSTANTIATE_TEST_SUITE_P (Rows, CleanRampLengths,
-                          testing::Values (RampRow{"wet 5 ms at 48 kHz", 48000.0, Ramped::wet, 1, 0, 240},   // 240
-                                           RampRow{"wet 5 ms at 44.1 kHz", 44100.0, Ramped::wet, 1, 0, 221}, // 220.5
-                                           RampRow{"wet 5 ms at 96 kHz", 96000.0, Ramped::wet, 0.5f, 2, 480},
-                                           RampRow{"dry 5 ms at 44.1 kHz", 44100.0, Ramped::dry, 0, 1, 221},
-                                           RampRow{"make-up 50 ms at 48 kHz", 48000.0, Ramped::makeup, 0, 6, 2400},
-                                           RampRow{"make-up 50 ms at 44.1 kHz", 44100.0, Ramped::makeup, 6, 0, 2205},
-                                           RampRow{"wet 5 ms at 22.05 kHz", 22050.0, Ramped::wet, 1, 0, 111}), // 110.25
-                          varntest::RowName{});
+                          testing::Values (RampRow { "wet 5 ms at 48 kHz", 48000.0, Ramped::wet, 1, 0, 240 },   // 240
+                                           RampRow { "wet 5 ms at 44.1 kHz", 44100.0, Ramped::wet, 1, 0, 221 }, // 220.5
+                                           RampRow { "wet 5 ms at 96 kHz", 96000.0, Ramped::wet, 0.5f, 2, 480 },
+                                           RampRow { "dry 5 ms at 44.1 kHz", 44100.0, Ramped::dry, 0, 1, 221 },
+                                           RampRow { "make-up 50 ms at 48 kHz", 48000.0, Ramped::makeup, 0, 6, 2400 },
+                                           RampRow { "make-up 50 ms at 44.1 kHz", 44100.0, Ramped::makeup, 6, 0, 2205 },
+                                           RampRow { "wet 5 ms at 22.05 kHz", 22050.0, Ramped::wet, 1, 0, 111 }), // 110.25
+                          varntest::RowName {});
 
 // ---------------------------------------------------------------------------
 // Research detector.
@@ -484,9 +485,9 @@ TEST (CleanResearchAmount, RampsOverFiveMillisecondsAndLandsExactly)
 {
     Bench bench (48000.0);
     bench.researchAmount = 1.0f;
-    ASSERT_TRUE (bench.run (Parameters{}, constantSignal (120, 0.25f)));
+    ASSERT_TRUE (bench.run (Parameters {}, constantSignal (120, 0.25f)));
     EXPECT_NEAR (bench.engine.research.amount, 0.5, 1e-12); // 120 of 240 steps
-    ASSERT_TRUE (bench.run (Parameters{}, constantSignal (120, 0.25f)));
+    ASSERT_TRUE (bench.run (Parameters {}, constantSignal (120, 0.25f)));
     EXPECT_EQ (bench.engine.research.amount, 1.0);
     EXPECT_EQ (bench.engine.research.rampRemaining, 0u);
 }
@@ -522,9 +523,9 @@ TEST_P (CleanResearchBlend, BlendsThePeakHeavierLevelByTheAmount)
 }
 
 INSTANTIATE_TEST_SUITE_P (Rows, CleanResearchBlend,
-                          testing::Values (ResearchRow{"amount 0", 0.0f, -0.144172282},   // level -5.3265 dB
-                                           ResearchRow{"amount 0.5", 0.5f, -0.151232228}, // level -3.6286 dB
-                                           ResearchRow{"amount 1", 1.0f, -0.157135188}),  // level -2.2089 dB
-                          varntest::RowName{});
+                          testing::Values (ResearchRow { "amount 0", 0.0f, -0.144172282 },   // level -5.3265 dB
+                                           ResearchRow { "amount 0.5", 0.5f, -0.151232228 }, // level -3.6286 dB
+                                           ResearchRow { "amount 1", 1.0f, -0.157135188 }),  // level -2.2089 dB
+                          varntest::RowName {});
 
 } // namespace

@@ -46,22 +46,22 @@ INSTANTIATE_TEST_SUITE_P (
     testing::Values (
         // 0.25 = -12.0412 dB, over 5.9588.
         // Opto knee 6 is raised to 18 (k/2 = 9): -0.75 x (5.9588 + 9)^2 / 36
-        SteadyGainRow{"opto knee 6 works as 18", &varntest::settledGainDb<OptoCurrent>, 0.25f, 6, -4.661785471},
-        SteadyGainRow{"opto knee NaN works as 18", &varntest::settledGainDb<OptoCurrent>, 0.25f, nan, -4.661785471},
-        SteadyGainRow{"opto knee -5 works as 18", &varntest::settledGainDb<OptoCurrent>, 0.25f, -5, -4.661785471},
-        SteadyGainRow{"opto knee 40", &varntest::settledGainDb<OptoCurrent>, 0.25f, 40, -6.317430998}, // (5.9588 + 20)^2 / 80
-        SteadyGainRow{"opto knee 100 works as 72", &varntest::settledGainDb<OptoCurrent>, 0.25f, 100,
-                      -9.169483917}, // (5.9588 + 36)^2 / 144
+        SteadyGainRow { "opto knee 6 works as 18", &varntest::settledGainDb<OptoCurrent>, 0.25f, 6, -4.661785471 },
+        SteadyGainRow { "opto knee NaN works as 18", &varntest::settledGainDb<OptoCurrent>, 0.25f, nan, -4.661785471 },
+        SteadyGainRow { "opto knee -5 works as 18", &varntest::settledGainDb<OptoCurrent>, 0.25f, -5, -4.661785471 },
+        SteadyGainRow { "opto knee 40", &varntest::settledGainDb<OptoCurrent>, 0.25f, 40, -6.317430998 }, // (5.9588 + 20)^2 / 80
+        SteadyGainRow { "opto knee 100 works as 72", &varntest::settledGainDb<OptoCurrent>, 0.25f, 100,
+                        -9.169483917 }, // (5.9588 + 36)^2 / 144
         // Others keep knee 6: above it, -0.75 x 5.9588
-        SteadyGainRow{"smooth", &varntest::settledGainDb<SmoothResearch>, 0.25f, 6, -4.469100130},
-        SteadyGainRow{"bus", &varntest::settledGainDb<BusResearch>, 0.25f, 6, -4.469100130},
+        SteadyGainRow { "smooth", &varntest::settledGainDb<SmoothResearch>, 0.25f, 6, -4.469100130 },
+        SteadyGainRow { "bus", &varntest::settledGainDb<BusResearch>, 0.25f, 6, -4.469100130 },
         // 0.5 = -6.0206 dB: -0.75 x 11.9794
-        SteadyGainRow{"smooth half scale", &varntest::settledGainDb<SmoothResearch>, 0.5f, 6, -8.984550065},
+        SteadyGainRow { "smooth half scale", &varntest::settledGainDb<SmoothResearch>, 0.5f, 6, -8.984550065 },
         // Mastering: 0.5 x 1.11476 = -5.0770 dB, over 12.9230: -9.6923
-        SteadyGainRow{"mastering half scale", &varntest::settledGainDb<MasteringResearch>, 0.5f, 6, -9.692254739},
+        SteadyGainRow { "mastering half scale", &varntest::settledGainDb<MasteringResearch>, 0.5f, 6, -9.692254739 },
         // Mastering: 0.25 x 1.11476 = -11.0976 dB, over 6.9024: -5.1768
-        SteadyGainRow{"mastering quarter scale", &varntest::settledGainDb<MasteringResearch>, 0.25f, 6, -5.176804804}),
-    varntest::RowName{});
+        SteadyGainRow { "mastering quarter scale", &varntest::settledGainDb<MasteringResearch>, 0.25f, 6, -5.176804804 }),
+    varntest::RowName {});
 
 // ---------------------------------------------------------------------------
 // Detector mix: from peak 1 and mean square 0.5 (a sine's), one silent sample
@@ -71,14 +71,14 @@ INSTANTIATE_TEST_SUITE_P (
 INSTANTIATE_TEST_SUITE_P (Levelling, DetectorLevel,
                           testing::Values (
                               // 0.5 d + 0.5 sqrt(m 0.5), 3 ms
-                              DetectorLevelRow{"opto", &varntest::detectorLevel<OptoCurrent>, 0.851980801780},
+                              DetectorLevelRow { "opto", &varntest::detectorLevel<OptoCurrent>, 0.851980801780 },
                               // 0.1 d + 0.9 sqrt(m 0.5), 12 ms
-                              DetectorLevelRow{"smooth", &varntest::detectorLevel<SmoothResearch>, 0.735774495257},
+                              DetectorLevelRow { "smooth", &varntest::detectorLevel<SmoothResearch>, 0.735774495257 },
                               // 0.35 d + 0.65 sqrt(m 0.5), 5 ms
-                              DetectorLevelRow{"bus", &varntest::detectorLevel<BusResearch>, 0.808419892903},
+                              DetectorLevelRow { "bus", &varntest::detectorLevel<BusResearch>, 0.808419892903 },
                               // (0.2 d + 0.8 sqrt(m 0.5)) x 1.1147572655570148, 8 ms
-                              DetectorLevelRow{"mastering", &varntest::detectorLevel<MasteringResearch>, 0.852578055006}),
-                          varntest::RowName{});
+                              DetectorLevelRow { "mastering", &varntest::detectorLevel<MasteringResearch>, 0.852578055006 }),
+                          varntest::RowName {});
 
 // ---------------------------------------------------------------------------
 // Release: one silent sample from gain state -g with memory M0. The memory is
@@ -90,26 +90,26 @@ INSTANTIATE_TEST_SUITE_P (Levelling, DetectorLevel,
 INSTANTIATE_TEST_SUITE_P (
     Levelling, ReleaseStep,
     testing::Values (
-        ReleaseStepRow{"opto deep memory doubles", &varntest::gainAfterOneReleaseStep<OptoCurrent>, 100, 24, 24,
-                       -23.997500130204}, // 200 ms
-        ReleaseStepRow{"smooth deep memory doubles", &varntest::gainAfterOneReleaseStep<SmoothResearch>, 100, 24, 24, -23.997500130204},
-        ReleaseStepRow{"bus deep memory one and a half", &varntest::gainAfterOneReleaseStep<BusResearch>, 100, 24, 24,
-                       -23.996666898137},                                                                                // 150
-        ReleaseStepRow{"opto 6 dB memory", &varntest::gainAfterOneReleaseStep<OptoCurrent>, 100, 6, 6, -5.999166724534}, // 150 ms
-        ReleaseStepRow{"bus 6 dB memory", &varntest::gainAfterOneReleaseStep<BusResearch>, 100, 6, 6, -5.999000083329},  // 125 ms
+        ReleaseStepRow { "opto deep memory doubles", &varntest::gainAfterOneReleaseStep<OptoCurrent>, 100, 24, 24,
+                         -23.997500130204 }, // 200 ms
+        ReleaseStepRow { "smooth deep memory doubles", &varntest::gainAfterOneReleaseStep<SmoothResearch>, 100, 24, 24, -23.997500130204 },
+        ReleaseStepRow { "bus deep memory one and a half", &varntest::gainAfterOneReleaseStep<BusResearch>, 100, 24, 24,
+                         -23.996666898137 },                                                                                // 150
+        ReleaseStepRow { "opto 6 dB memory", &varntest::gainAfterOneReleaseStep<OptoCurrent>, 100, 6, 6, -5.999166724534 }, // 150 ms
+        ReleaseStepRow { "bus 6 dB memory", &varntest::gainAfterOneReleaseStep<BusResearch>, 100, 6, 6, -5.999000083329 },  // 125 ms
         // M = 24 (1 - mc) = 0.0025: 100.0208 ms; the memory is updated before the release reads it
-        ReleaseStepRow{"opto memory updated first", &varntest::gainAfterOneReleaseStep<OptoCurrent>, 100, 24, 0, -23.995001561976},
-        ReleaseStepRow{"opto scaled below 5 ms runs at 5", &varntest::gainAfterOneReleaseStep<OptoCurrent>, 2, 12, 12, -11.950104022141},
-        ReleaseStepRow{"opto scaled above 10 s runs at 10 s", &varntest::gainAfterOneReleaseStep<OptoCurrent>, 10000, 24, 24,
-                       -23.999950000052},
+        ReleaseStepRow { "opto memory updated first", &varntest::gainAfterOneReleaseStep<OptoCurrent>, 100, 24, 0, -23.995001561976 },
+        ReleaseStepRow { "opto scaled below 5 ms runs at 5", &varntest::gainAfterOneReleaseStep<OptoCurrent>, 2, 12, 12, -11.950104022141 },
+        ReleaseStepRow { "opto scaled above 10 s runs at 10 s", &varntest::gainAfterOneReleaseStep<OptoCurrent>, 10000, 24, 24,
+                         -23.999950000052 },
         // non-finite release: 100 ms, here with M = 1.2 (x 1.1 = 110 ms)
-        ReleaseStepRow{"opto NaN release is 100 ms", &varntest::gainAfterOneReleaseStep<OptoCurrent>, nan, 1.2, 1.2, -1.199772748793},
+        ReleaseStepRow { "opto NaN release is 100 ms", &varntest::gainAfterOneReleaseStep<OptoCurrent>, nan, 1.2, 1.2, -1.199772748793 },
         // Mastering: the set release, no memory; NaN is 0.005 ms, as a float
         // 0.004999999888 ms
-        ReleaseStepRow{"mastering set release", &varntest::gainAfterOneReleaseStep<MasteringResearch>, 100, 24, 0, -23.995000520797},
-        ReleaseStepRow{"mastering NaN release is 0.005 ms", &varntest::gainAfterOneReleaseStep<MasteringResearch>, nan, 24, 0,
-                       -0.372092451722}),
-    varntest::RowName{});
+        ReleaseStepRow { "mastering set release", &varntest::gainAfterOneReleaseStep<MasteringResearch>, 100, 24, 0, -23.995000520797 },
+        ReleaseStepRow { "mastering NaN release is 0.005 ms", &varntest::gainAfterOneReleaseStep<MasteringResearch>, nan, 24, 0,
+                         -0.372092451722 }),
+    varntest::RowName {});
 
 // ---------------------------------------------------------------------------
 // Held down at -24 dB for a second (memory about 23.8 dB), the engines
@@ -147,11 +147,11 @@ TEST_P (LevellingReleaseCurve, ReachesOneOverEAfterTheScaledTimeConstant)
 }
 
 INSTANTIATE_TEST_SUITE_P (Rows, LevellingReleaseCurve,
-                          testing::Values (ReleaseCurveRow{"opto 200 ms", &releasedFraction<OptoCurrent>, 9600},
-                                           ReleaseCurveRow{"smooth 200 ms", &releasedFraction<SmoothResearch>, 9600},
-                                           ReleaseCurveRow{"bus 150 ms", &releasedFraction<BusResearch>, 7200},
-                                           ReleaseCurveRow{"mastering 100 ms", &releasedFraction<MasteringResearch>, 4800}),
-                          varntest::RowName{});
+                          testing::Values (ReleaseCurveRow { "opto 200 ms", &releasedFraction<OptoCurrent>, 9600 },
+                                           ReleaseCurveRow { "smooth 200 ms", &releasedFraction<SmoothResearch>, 9600 },
+                                           ReleaseCurveRow { "bus 150 ms", &releasedFraction<BusResearch>, 7200 },
+                                           ReleaseCurveRow { "mastering 100 ms", &releasedFraction<MasteringResearch>, 4800 }),
+                          varntest::RowName {});
 
 TEST (LevellingLink, FullLinkMergesTheMemoriesToTheDeeperOne)
 {

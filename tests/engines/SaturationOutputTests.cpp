@@ -189,8 +189,7 @@ TEST (SaturationOutput, WithoutSaturationEveryFieldComesOutDelayedByTheLatency)
 // The output keeps its non-wet part and takes the saturated wet in place of
 // the wet, in the channels that have one; all the other fields come out
 // delayed.
-void expectWetReplaced (const std::vector<Frame>& output,
-                        const std::vector<Frame>& input,
+void expectWetReplaced (const std::vector<Frame>& output, const std::vector<Frame>& input,
                         const std::vector<std::vector<float>>& saturatedChannels)
 {
     for (int n = 0; n < static_cast<int> (output.size()); ++n)
@@ -241,7 +240,7 @@ struct RefusedCall
 TEST (SaturationOutput, RefusedCallsChangeNeitherTheRecordsNorTheStage)
 {
     const RefusedCall cases[] {
-        { "257 samples", false, 2, 257 }, { "3 channels", false, 3, 64 }, { "no channels", false, 0, 64 },
+        { "257 samples", false, 2, 257 }, { "3 channels", false, 3, 64 },  { "no channels", false, 0, 64 },
         { "no samples", false, 2, 0 },    { "null records", true, 2, 64 },
     };
 
@@ -259,9 +258,8 @@ TEST (SaturationOutput, RefusedCallsChangeNeitherTheRecordsNorTheStage)
         for (size_t n = 0; n < input.size(); ++n)
             ASSERT_EQ (fieldsOf (frames[n]), fieldsOf (input[n])) << "record " << n;
         EXPECT_EQ (stage->position, position);
-        EXPECT_TRUE (std::equal (delayLine.begin(), delayLine.end(), stage->delayLine.begin(), [] (const Frame& a, const Frame& b) {
-            return fieldsOf (a) == fieldsOf (b);
-        }));
+        EXPECT_TRUE (std::equal (delayLine.begin(), delayLine.end(), stage->delayLine.begin(),
+                                 [] (const Frame& a, const Frame& b) { return fieldsOf (a) == fieldsOf (b); }));
     }
 }
 
@@ -289,17 +287,19 @@ TEST (SaturationOutput, ProcessingResettingAndControlChangesAllocateNothing)
     auto frames = records (256);
     std::vector<float> longBlock (1000, 0.25f);
 
-    const auto count = varncomp::test::countAllocations ([&] {
-        for (int block = 0; block < 40; ++block)
+    const auto count = varncomp::test::countAllocations (
+        [&]
         {
-            stage->saturator.setControls (block % 10 != 0, 0.1 * (block % 7));
-            stage->process (frames.data(), 2, 256);
-        }
-        stage->reset (true, 1.0);
-        stage->process (frames.data(), 1, 17);
-        float* channels[] { longBlock.data() };
-        stage->saturator.process (channels, 1, 1000, false);
-    });
+            for (int block = 0; block < 40; ++block)
+            {
+                stage->saturator.setControls (block % 10 != 0, 0.1 * (block % 7));
+                stage->process (frames.data(), 2, 256);
+            }
+            stage->reset (true, 1.0);
+            stage->process (frames.data(), 1, 17);
+            float* channels[] { longBlock.data() };
+            stage->saturator.process (channels, 1, 1000, false);
+        });
 
     EXPECT_EQ (count.allocations, 0u);
     EXPECT_EQ (count.deallocations, 0u);

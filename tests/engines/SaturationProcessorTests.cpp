@@ -186,7 +186,8 @@ double harmonicMagnitude (const Signal& x, size_t first, size_t count, double fr
 {
     std::complex<double> sum;
     for (size_t n = 0; n < count; ++n)
-        sum += static_cast<double> (x[first + n]) * std::polar (1.0, -2.0 * std::numbers::pi * frequency * static_cast<double> (n) / sampleRate);
+        sum += static_cast<double> (x[first + n]) *
+               std::polar (1.0, -2.0 * std::numbers::pi * frequency * static_cast<double> (n) / sampleRate);
     return 2.0 * std::abs (sum) / static_cast<double> (count);
 }
 
@@ -241,7 +242,8 @@ TEST (SaturationProcessor, NonFiniteAndHugeSamplesLeaveTheOutputFiniteAndBounded
 {
     auto saturator = preparedSaturator (48000.0, 1, true, 1.0);
     auto input = sine (1000.0, 48000.0, 1.0, 2000);
-    for (const auto& [index, value] : { std::pair<size_t, float> { 300, nan }, { 301, inf }, { 302, -inf }, { 700, largest }, { 701, -largest }, { 900, 1.0e30f } })
+    for (const auto& [index, value] :
+         { std::pair<size_t, float> { 300, nan }, { 301, inf }, { 302, -inf }, { 700, largest }, { 701, -largest }, { 900, 1.0e30f } })
         input[index] = value;
 
     const auto output = runMono (*saturator, input);

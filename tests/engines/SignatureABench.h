@@ -98,11 +98,11 @@ struct SignatureABench
         const int numChannels = right.empty() ? 1 : 2;
         output[0] = std::move (left);
         output[1] = std::move (right);
-        frames.assign (output[0].size(), varncomp::MixFrame{});
+        frames.assign (output[0].size(), varncomp::MixFrame {});
         reduction.assign (output[0].size(), -1.0f);
 
-        float* channels[2] = {output[0].data(), output[1].data()};
-        const float* sidechainPointers[2] = {nullptr, nullptr};
+        float* channels[2] = { output[0].data(), output[1].data() };
+        const float* sidechainPointers[2] = { nullptr, nullptr };
         for (size_t c = 0; c < sidechain.size() && c < 2; ++c)
             sidechainPointers[c] = sidechain[c].data();
 

@@ -26,7 +26,7 @@ using varncomp::MixFrame;
 using varncomp::Parameters;
 using varntest::Signal;
 
-constexpr double contractRates[] = {44100.0, 48000.0, 96000.0};
+constexpr double contractRates[] = { 44100.0, 48000.0, 96000.0 };
 
 template <typename Engine>
 class SignatureAContract : public testing::Test
@@ -66,14 +66,14 @@ Parameters heavyCompression()
 
 Parameters filledWith (float value)
 {
-    return {value, value, value, value, value, value, value, value, value, value, value};
+    return { value, value, value, value, value, value, value, value, value, value, value };
 }
 
 TYPED_TEST (SignatureAContract, SilenceGivesSilenceAndNoReduction)
 {
     for (const double rate : contractRates)
     {
-        for (const auto& params : {Parameters{}, heavyCompression()})
+        for (const auto& params : { Parameters {}, heavyCompression() })
         {
             SCOPED_TRACE (rate);
             typename TestFixture::Bench bench (rate);
@@ -95,8 +95,8 @@ TYPED_TEST (SignatureAContract, SilenceGivesSilenceAndNoReduction)
 TYPED_TEST (SignatureAContract, NonFiniteControlsMeanNoCompressionAndUnityWet)
 {
     // Non-finite slope is 0, wet 1, dry 0, make-up 0: the output is the input.
-    const float nonFinite[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                               -std::numeric_limits<float>::infinity()};
+    const float nonFinite[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                -std::numeric_limits<float>::infinity() };
     for (const double rate : contractRates)
     {
         for (const float value : nonFinite)
@@ -128,7 +128,7 @@ TYPED_TEST (SignatureAContract, FullScaleInputStaysFinite)
 
     for (const double rate : contractRates)
     {
-        for (const auto& params : {loudest, extreme, lowest, Parameters{}})
+        for (const auto& params : { loudest, extreme, lowest, Parameters {} })
         {
             SCOPED_TRACE (rate);
             typename TestFixture::Bench bench (rate);
@@ -151,7 +151,7 @@ TYPED_TEST (SignatureAContract, NonFiniteSamplesComeOutAsZero)
     Signal right = testSignal (64, 1.0f);
     left[10] = std::numeric_limits<float>::quiet_NaN();
     right[20] = std::numeric_limits<float>::infinity();
-    ASSERT_TRUE (bench.run (Parameters{}, left, right));
+    ASSERT_TRUE (bench.run (Parameters {}, left, right));
     EXPECT_EQ (bench.output[0][10], 0.0f);
     EXPECT_EQ (bench.output[1][20], 0.0f);
     EXPECT_EQ (bench.frames[10].input[0], 0.0f);
@@ -176,30 +176,30 @@ struct BadCall
 
 const std::vector<BadCall>& badCalls()
 {
-    static const std::vector<BadCall> calls{
-        {.name = "no samples", .numSamples = 0},
-        {.name = "negative samples", .numSamples = -4},
-        {.name = "null channel array", .nullChannelArray = true},
-        {.name = "no channels", .numChannels = 0},
-        {.name = "three channels", .numChannels = 3},
-        {.name = "null first channel", .nullChannel = 0},
-        {.name = "null second channel", .nullChannel = 1},
-        {.name = "frames one short", .missingFrames = 1},
-        {.name = "stereo main with mono sidechain", .sidechainChannels = 1},
-        {.name = "three sidechain channels", .sidechainChannels = 3},
-        {.name = "negative sidechain count", .sidechainChannels = -1},
-        {.name = "stereo sidechain missing its second", .nullSidechainChannel = 1},
-        {.name = "mono main, stereo sidechain missing its second", .numChannels = 1, .nullSidechainChannel = 1},
-        {.name = "mono main, stereo sidechain count without sidechain", .numChannels = 1, .withSidechain = false},
+    static const std::vector<BadCall> calls {
+        { .name = "no samples", .numSamples = 0 },
+        { .name = "negative samples", .numSamples = -4 },
+        { .name = "null channel array", .nullChannelArray = true },
+        { .name = "no channels", .numChannels = 0 },
+        { .name = "three channels", .numChannels = 3 },
+        { .name = "null first channel", .nullChannel = 0 },
+        { .name = "null second channel", .nullChannel = 1 },
+        { .name = "frames one short", .missingFrames = 1 },
+        { .name = "stereo main with mono sidechain", .sidechainChannels = 1 },
+        { .name = "three sidechain channels", .sidechainChannels = 3 },
+        { .name = "negative sidechain count", .sidechainChannels = -1 },
+        { .name = "stereo sidechain missing its second", .nullSidechainChannel = 1 },
+        { .name = "mono main, stereo sidechain missing its second", .numChannels = 1, .nullSidechainChannel = 1 },
+        { .name = "mono main, stereo sidechain count without sidechain", .numChannels = 1, .withSidechain = false },
     };
     return calls;
 }
 
 struct CallBuffers
 {
-    Signal channels[2]{testSignal (32, 0.0f), testSignal (32, 1.0f)};
-    Signal sidechain[2]{testSignal (32, 2.0f), testSignal (32, 3.0f)};
-    std::vector<MixFrame> frames = std::vector<MixFrame> (32, MixFrame{{7.0f, 7.0f}, {7.0, 7.0}, 7.0, 7.0, 7.0});
+    Signal channels[2] { testSignal (32, 0.0f), testSignal (32, 1.0f) };
+    Signal sidechain[2] { testSignal (32, 2.0f), testSignal (32, 3.0f) };
+    std::vector<MixFrame> frames = std::vector<MixFrame> (32, MixFrame { { 7.0f, 7.0f }, { 7.0, 7.0 }, 7.0, 7.0, 7.0 });
     Signal reduction = varntest::constantSignal (32, 7.0f);
 
     bool operator== (const CallBuffers& other) const
@@ -217,8 +217,8 @@ struct CallBuffers
 template <typename Engine>
 bool callWith (Engine& engine, CallBuffers& buffers, const BadCall& call)
 {
-    float* channels[2] = {buffers.channels[0].data(), buffers.channels[1].data()};
-    const float* sidechain[2] = {buffers.sidechain[0].data(), buffers.sidechain[1].data()};
+    float* channels[2] = { buffers.channels[0].data(), buffers.channels[1].data() };
+    const float* sidechain[2] = { buffers.sidechain[0].data(), buffers.sidechain[1].data() };
     if (call.nullChannel >= 0)
         channels[call.nullChannel] = nullptr;
     if (call.nullSidechainChannel >= 0)
@@ -232,7 +232,7 @@ bool callWith (Engine& engine, CallBuffers& buffers, const BadCall& call)
 
 TYPED_TEST (SignatureAContract, UnusableCallsAreRefusedWithoutTouchingAnything)
 {
-    const BadCall valid{.name = "valid"};
+    const BadCall valid { .name = "valid" };
     for (const auto& call : badCalls())
     {
         SCOPED_TRACE (call.name);
@@ -241,7 +241,7 @@ TYPED_TEST (SignatureAContract, UnusableCallsAreRefusedWithoutTouchingAnything)
 
         CallBuffers buffers;
         EXPECT_FALSE (callWith (refused.engine, buffers, call));
-        EXPECT_TRUE (buffers == CallBuffers{});
+        EXPECT_TRUE (buffers == CallBuffers {});
 
         // The engine state did not move either: the next call behaves as on
         // an engine that never saw the refused one.
@@ -256,12 +256,12 @@ TYPED_TEST (SignatureAContract, UnusableCallsAreRefusedWithoutTouchingAnything)
 TYPED_TEST (SignatureAContract, AcceptsEveryMainAndSidechainPairingTheProcessorUses)
 {
     const BadCall pairings[] = {
-        {.name = "stereo main, stereo sidechain"},
-        {.name = "stereo main, own detector", .withSidechain = false, .sidechainChannels = 0},
-        {.name = "mono main, own detector", .numChannels = 1, .withSidechain = false, .sidechainChannels = 0},
-        {.name = "mono main, mono sidechain", .numChannels = 1, .sidechainChannels = 1},
-        {.name = "mono main, stereo sidechain", .numChannels = 1},
-        {.name = "sidechain count 0 means the main count", .sidechainChannels = 0},
+        { .name = "stereo main, stereo sidechain" },
+        { .name = "stereo main, own detector", .withSidechain = false, .sidechainChannels = 0 },
+        { .name = "mono main, own detector", .numChannels = 1, .withSidechain = false, .sidechainChannels = 0 },
+        { .name = "mono main, mono sidechain", .numChannels = 1, .sidechainChannels = 1 },
+        { .name = "mono main, stereo sidechain", .numChannels = 1 },
+        { .name = "sidechain count 0 means the main count", .sidechainChannels = 0 },
     };
     for (const auto& call : pairings)
     {

@@ -40,9 +40,9 @@ TEST_P (EngineStaticCurves, AreTheCoresSoftKneeCurve)
 }
 
 INSTANTIATE_TEST_SUITE_P (Rows, EngineStaticCurves,
-                          testing::Values (CurveRow{"clean", &varncomp::CleanCompressor::gainForLevelDb},
-                                           CurveRow{"punch", &varncomp::PunchResearch::gainForLevelDb},
-                                           CurveRow{"mastering", &varncomp::MasteringResearch::gainForLevelDb}),
-                          varntest::RowName{});
+                          testing::Values (CurveRow { "clean", &varncomp::CleanCompressor::gainForLevelDb },
+                                           CurveRow { "punch", &varncomp::PunchResearch::gainForLevelDb },
+                                           CurveRow { "mastering", &varncomp::MasteringResearch::gainForLevelDb }),
+                          varntest::RowName {});
 
 } // namespace

@@ -65,7 +65,8 @@ TEST (BuiltBundle, ExposesTheParametersInOrderWithTheirDefaults)
 
         float normalisedDefault = 0.0f;
         if (row.kind == varntest::Kind::floating)
-            normalisedDefault = juce::NormalisableRange<float> (row.start, row.end, row.interval, row.skew).convertTo0to1 (row.defaultValue);
+            normalisedDefault =
+                juce::NormalisableRange<float> (row.start, row.end, row.interval, row.skew).convertTo0to1 (row.defaultValue);
         else if (row.kind == varntest::Kind::choice)
             normalisedDefault = row.defaultValue / static_cast<float> (row.choices.size() - 1);
         EXPECT_NEAR (parameter->getDefaultValue(), normalisedDefault, 1.0e-6f);
@@ -157,7 +158,8 @@ void load (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& state)
 // A hosted VST3's state is JUCE's host wrapper: XML holding the component's
 // state in base64, which is the plug-in's own blob followed by JUCE's private
 // data. Rewrites the plug-in's blob and keeps the rest.
-juce::MemoryBlock withPluginBlob (const juce::MemoryBlock& hostState, const std::function<juce::MemoryBlock (const juce::MemoryBlock&)>& rewrite)
+juce::MemoryBlock withPluginBlob (const juce::MemoryBlock& hostState,
+                                  const std::function<juce::MemoryBlock (const juce::MemoryBlock&)>& rewrite)
 {
     auto wrapper = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
     auto* component = wrapper != nullptr ? wrapper->getChildByName ("IComponent") : nullptr;
@@ -249,23 +251,23 @@ TEST (BuiltBundle, CorruptStateChangesNothing)
         juce::MemoryBlock state;
     };
     const Corruption corruptions[] {
-        { "a value that is no number", withPluginXml (defaultState, [] (juce::XmlElement& xml) { xml.getChildByAttribute ("id", "ratio")->setAttribute ("value", "abc"); }) },
-        { "a required value missing", withPluginXml (defaultState, [] (juce::XmlElement& xml) { xml.removeChildElement (xml.getChildByAttribute ("id", "ratio"), true); }) },
-        { "XML cut short",
-          withPluginBlob (defaultState,
-                          [] (const juce::MemoryBlock& blob)
-                          {
-                              juce::MemoryBlock cut (blob);
-                              cut.setSize (blob.getSize() / 2);
-                              return cut;
-                          }) },
-        { "a DOCTYPE",
-          withPluginBlob (defaultState,
-                          [] (const juce::MemoryBlock& blob)
-                          {
-                              const std::string text (static_cast<const char*> (blob.getData()) + 8, blob.getSize() - 9);
-                              return varntest::framedText ("<!DOCTYPE VarnCompState>" + text);
-                          }) },
+        { "a value that is no number", withPluginXml (defaultState, [] (juce::XmlElement& xml)
+                                                      { xml.getChildByAttribute ("id", "ratio")->setAttribute ("value", "abc"); }) },
+        { "a required value missing", withPluginXml (defaultState, [] (juce::XmlElement& xml)
+                                                     { xml.removeChildElement (xml.getChildByAttribute ("id", "ratio"), true); }) },
+        { "XML cut short", withPluginBlob (defaultState,
+                                           [] (const juce::MemoryBlock& blob)
+                                           {
+                                               juce::MemoryBlock cut (blob);
+                                               cut.setSize (blob.getSize() / 2);
+                                               return cut;
+                                           }) },
+        { "a DOCTYPE", withPluginBlob (defaultState,
+                                       [] (const juce::MemoryBlock& blob)
+                                       {
+                                           const std::string text (static_cast<const char*> (blob.getData()) + 8, blob.getSize() - 9);
+                                           return varntest::framedText ("<!DOCTYPE VarnCompState>" + text);
+                                       }) },
     };
 
     for (const auto& c : corruptions)

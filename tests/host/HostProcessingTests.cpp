@@ -27,7 +27,9 @@ std::vector<float> runSine (juce::AudioPluginInstance& plugin, double sampleRate
             beforeBlock (start);
         for (int c = 0; c < 2; ++c)
             for (int i = 0; i < blockSize; ++i)
-                buffer.setSample (c, i, amplitude * static_cast<float> (std::sin (2.0 * juce::MathConstants<double>::pi * 441.0 * (start + i) / sampleRate)));
+                buffer.setSample (
+                    c, i,
+                    amplitude * static_cast<float> (std::sin (2.0 * juce::MathConstants<double>::pi * 441.0 * (start + i) / sampleRate)));
         plugin.processBlock (buffer, midi);
         out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + blockSize);
     }
@@ -49,7 +51,7 @@ TEST (BuiltBundleProcessing, Compresses)
         SCOPED_TRACE (sampleRate);
         auto plugin = varntest::loadBuiltPlugin (sampleRate, 512);
         ASSERT_NE (plugin, nullptr);
-        setPlain (*plugin, "Style", 0.0f);     // Clean
+        setPlain (*plugin, "Style", 0.0f);            // Clean
         setPlain (*plugin, "Threshold", 1.0f / 3.0f); // -40 dB on -60..0
         varntest::activate (*plugin, sampleRate, 512);
 
@@ -76,10 +78,12 @@ TEST (BuiltBundleProcessing, StyleChangesFadeWithoutAJump)
     // a 240-sample fade, so no sample may move by more than the sine's own
     // largest step plus one fade step of the level difference.
     const float amplitude = 0.5f;
-    const auto out = runSine (*plugin, sampleRate, 48000, 256, amplitude, [&] (int start) {
-        if (start % 4096 == 0)
-            setPlain (*plugin, "Style", (start / 4096) % 2 == 0 ? 0.0f : 4.0f / 13.0f);
-    });
+    const auto out = runSine (*plugin, sampleRate, 48000, 256, amplitude,
+                              [&] (int start)
+                              {
+                                  if (start % 4096 == 0)
+                                      setPlain (*plugin, "Style", (start / 4096) % 2 == 0 ? 0.0f : 4.0f / 13.0f);
+                              });
 
     const float sineStep = amplitude * static_cast<float> (2.0 * juce::MathConstants<double>::pi * 441.0 / sampleRate);
     const float fadeStep = amplitude / 240.0f;

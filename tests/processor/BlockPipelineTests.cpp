@@ -28,8 +28,10 @@ TEST (BlockPipeline, ReportsTheLookaheadAsLatency)
     {
         double rate;
         int latency;
-    } cases[] { { 48000.0, expectedLatency (48000.0) }, { 44100.0, expectedLatency (44100.0) },
-                { 0.0, expectedLatency (48000.0) }, { std::nan (""), expectedLatency (48000.0) } };
+    } cases[] { { 48000.0, expectedLatency (48000.0) },
+                { 44100.0, expectedLatency (44100.0) },
+                { 0.0, expectedLatency (48000.0) },
+                { std::nan (""), expectedLatency (48000.0) } };
 
     for (const auto& c : cases)
     {
@@ -77,7 +79,8 @@ TEST (BlockPipeline, InputAndOutputGainsScaleTheSignal)
 TEST (BlockPipeline, ChunkingIsInvisible)
 {
     const auto input = varntest::noise (2, 1000, 0.9f, 7);
-    const auto runWithBlocks = [&] (int blockSize) {
+    const auto runWithBlocks = [&] (int blockSize)
+    {
         ProcessorHarness harness;
         harness.set ("style", 1.0f);
         harness.set ("threshold_db", -30.0f);
@@ -223,7 +226,7 @@ TEST (BlockPipeline, TheDetectorListensWhereTheSidechainSwitchSays)
     const auto stereo = juce::AudioChannelSet::stereo();
     const auto mono = juce::AudioChannelSet::mono();
     const auto off = juce::AudioChannelSet::disabled();
-    constexpr float loud = 0.9f;  // about 39 dB over a -40 dB threshold
+    constexpr float loud = 0.9f;    // about 39 dB over a -40 dB threshold
     constexpr float quiet = 0.005f; // about 6 dB under it
 
     const struct
@@ -283,8 +286,8 @@ TEST (BlockPipeline, DryAtItsLowestContributesNothing)
         float dryDb;
         float gain;
     } cases[] {
-        { -60.0f, -60.0f, 0.0f }, // both at their floor: silence
-        { -60.0f, 0.0f, 1.0f },   // only the untouched dry path at unity
+        { -60.0f, -60.0f, 0.0f },     // both at their floor: silence
+        { -60.0f, 0.0f, 1.0f },       // only the untouched dry path at unity
         { -60.0f, -6.0f, 0.501187f }, // 10^(-6/20)
     };
 

@@ -121,8 +121,7 @@ TEST (ExchangeRingStress, HistoryPointsArriveWholeAndInOrder)
         [&] (const std::function<bool()>& producerDone)
         {
             std::uint64_t previousEnd = 0;
-            drainUntilDone (consumer,
-                            producerDone,
+            drainUntilDone (consumer, producerDone,
                             [&] (const Collector::Point& p)
                             {
                                 faults += isWholePoint (p, generation, previousEnd) ? 0u : 1u;
@@ -162,8 +161,7 @@ TEST (ExchangeRingStress, MarkersArriveWholeAndInOrder)
         [&] (const std::function<bool()>& producerDone)
         {
             std::int64_t next = 0;
-            drainUntilDone (consumer,
-                            producerDone,
+            drainUntilDone (consumer, producerDone,
                             [&] (const VisualMarker& m)
                             {
                                 faults += isWholeMarker (m, next) ? 0 : 1;
@@ -212,8 +210,7 @@ TEST (ExchangeRingStress, DetectorFramesArriveWholeAndInOrder)
         [&] (const std::function<bool()>& producerDone)
         {
             float next = 0.0f;
-            drainUntilDone (consumer,
-                            producerDone,
+            drainUntilDone (consumer, producerDone,
                             [&] (const DetectorSpectrum::Frame& f)
                             {
                                 faults += f.right == -f.left && f.left >= next ? 0 : 1; // frames carry n and -n

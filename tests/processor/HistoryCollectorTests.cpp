@@ -156,8 +156,8 @@ TEST_F (HistoryRing, PointsHoldTheirPeaksAndStartAfresh)
     for (int i = 0; i < 400; ++i)
     {
         const bool peak = i == 137;
-        collector->accumulate (
-            { peak ? 0.9f : 0.1f, 0.2f, 0.3f, peak ? 0.0f : 0.4f }, i == 250 ? 7.0f : 1.0f, 2.0f, i == 10 ? -3.0f : 1.5f, 0.0f);
+        collector->accumulate ({ peak ? 0.9f : 0.1f, 0.2f, 0.3f, peak ? 0.0f : 0.4f }, i == 250 ? 7.0f : 1.0f, 2.0f, i == 10 ? -3.0f : 1.5f,
+                               0.0f);
     }
     for (int i = 0; i < 400; ++i)
         collector->accumulate ({ 0.05f, 0.05f, 0.05f, 0.05f }, 0.5f, 0.5f, 0.0f, 0.0f);

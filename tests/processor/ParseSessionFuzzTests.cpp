@@ -29,21 +29,52 @@ std::vector<std::string> seedTexts()
         singleLine (*current),
         singleLine (*held),
         singleLine (*older),
-        "<?xml version=\"1.0\"?><!-- c --><VarnCompState varncomp_schema='1'><PARAM id=\"ratio\" value=\" 2 \"/><x><![CDATA[<>]]>&amp;</x></VarnCompState>",
+        "<?xml version=\"1.0\"?><!-- c --><VarnCompState varncomp_schema='1'><PARAM id=\"ratio\" value=\" 2 "
+        "\"/><x><![CDATA[<>]]>&amp;</x></VarnCompState>",
         "<!DOCTYPE VarnCompState [<!ENTITY e \"x\">]><VarnCompState>&e;</VarnCompState>",
     };
 }
 
 // Pieces that change how a text parses, for the mutator to splice in.
 const std::vector<std::string> markupPieces {
-    "<", ">", "/>", "</", "\"", "'", "=", " ", "&", "&amp;", "&#65;", "&e;", "<!--", "-->", "<?", "?>", "<![CDATA[", "]]>",
-    "<!DOCTYPE", "<a>", "</a>", "<PARAM id=\"ratio\" value=\"2\"/>", "<P id=\"ratio\" value=\"nan\"/>", "id=\"style\"",
-    "value=\"1e39\"", "0x1p3", "-", ".", ",", "\xc3", "\xe2\x82", std::string (1, '\0'),
+    "<",
+    ">",
+    "/>",
+    "</",
+    "\"",
+    "'",
+    "=",
+    " ",
+    "&",
+    "&amp;",
+    "&#65;",
+    "&e;",
+    "<!--",
+    "-->",
+    "<?",
+    "?>",
+    "<![CDATA[",
+    "]]>",
+    "<!DOCTYPE",
+    "<a>",
+    "</a>",
+    "<PARAM id=\"ratio\" value=\"2\"/>",
+    "<P id=\"ratio\" value=\"nan\"/>",
+    "id=\"style\"",
+    "value=\"1e39\"",
+    "0x1p3",
+    "-",
+    ".",
+    ",",
+    "\xc3",
+    "\xe2\x82",
+    std::string (1, '\0'),
 };
 
 std::string mutated (std::string text, std::mt19937& random)
 {
-    const auto pick = [&random] (std::size_t bound) { return bound == 0 ? std::size_t (0) : std::uniform_int_distribution<std::size_t> (0, bound - 1) (random); };
+    const auto pick = [&random] (std::size_t bound)
+    { return bound == 0 ? std::size_t (0) : std::uniform_int_distribution<std::size_t> (0, bound - 1) (random); };
     const int steps = 1 + static_cast<int> (pick (4));
     for (int s = 0; s < steps; ++s)
     {
@@ -54,10 +85,18 @@ std::string mutated (std::string text, std::mt19937& random)
                 if (! text.empty())
                     text[pick (text.size())] = static_cast<char> (pick (256));
                 break;
-            case 1: text.insert (at, markupPieces[pick (markupPieces.size())]); break;
-            case 2: text.erase (at, pick (64)); break;
-            case 3: text.insert (at, text.substr (pick (text.size() + 1), pick (256))); break;
-            default: text.resize (std::min (text.size(), at + pick (text.size() + 1))); break;
+            case 1:
+                text.insert (at, markupPieces[pick (markupPieces.size())]);
+                break;
+            case 2:
+                text.erase (at, pick (64));
+                break;
+            case 3:
+                text.insert (at, text.substr (pick (text.size() + 1), pick (256)));
+                break;
+            default:
+                text.resize (std::min (text.size(), at + pick (text.size() + 1)));
+                break;
         }
     }
     return text;
@@ -85,7 +124,8 @@ TEST (ParseSessionFuzz, FixedSeedRunKeepsEveryPromise)
     {
         const auto text = mutated (seeds[static_cast<std::size_t> (run) % seeds.size()], random);
         const auto input = run % 7 == 0 ? blobOf (text, random) : text;
-        const auto broken = varntest::checkParseSession (reinterpret_cast<const std::uint8_t*> (input.data()), input.size(), processor.getParameterTree());
+        const auto broken =
+            varntest::checkParseSession (reinterpret_cast<const std::uint8_t*> (input.data()), input.size(), processor.getParameterTree());
         ASSERT_TRUE (broken.empty()) << broken << "\ninput: " << input;
     }
 }

@@ -17,9 +17,20 @@ TEST (StyleTable, EveryStyleIsServedByItsEngine)
         const char* style;
         int engine;
     } rows[] {
-        { "Clean", 0 },  { "Versatile", 0 }, { "Smooth", 2 },  { "Punch", 3 },   { "Upward", 9 },
-        { "RXL (Unavailable)", 10 }, { "Ve-Va (Unavailable)", 0 }, { "Vari-Mu", 8 }, { "Classic (Unavailable)", 0 },
-        { "Opto", 1 },   { "Vocal", 7 },     { "Mastering", 5 }, { "Bus", 4 },    { "Pumping", 6 },
+        { "Clean", 0 },
+        { "Versatile", 0 },
+        { "Smooth", 2 },
+        { "Punch", 3 },
+        { "Upward", 9 },
+        { "RXL (Unavailable)", 10 },
+        { "Ve-Va (Unavailable)", 0 },
+        { "Vari-Mu", 8 },
+        { "Classic (Unavailable)", 0 },
+        { "Opto", 1 },
+        { "Vocal", 7 },
+        { "Mastering", 5 },
+        { "Bus", 4 },
+        { "Pumping", 6 },
     };
 
     VarnProcessor processor;
@@ -66,10 +77,7 @@ protected:
     }
 
     // Runs `samples` of the steady input and returns channel 0.
-    std::vector<float> run (int samples, int blockSize)
-    {
-        return harness.process (varntest::constant (2, samples, level), blockSize)[0];
-    }
+    std::vector<float> run (int samples, int blockSize) { return harness.process (varntest::constant (2, samples, level), blockSize)[0]; }
 
     float settle (int style)
     {

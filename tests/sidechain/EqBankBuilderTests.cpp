@@ -11,7 +11,7 @@ namespace
 using namespace varncomp;
 using namespace varncomp::testing;
 
-const EqBankRequest prepared{ 2, 48000.0, 0 };
+const EqBankRequest prepared { 2, 48000.0, 0 };
 
 EqBankRecord newest (EqBankRing& ring)
 {
@@ -51,7 +51,7 @@ TEST (EqBankBuilder, RebuildsWheneverTheRequestOrAValueDiffers)
         EqBankRequest request;
         EqSnapshot values;
         bool publishes;
-    } rows[]{
+    } rows[] {
         { "same again", bellKey (6.0f), prepared, bellKey (6.0f), false },
         { "new generation", bellKey (6.0f), { 3, 48000.0, 0 }, bellKey (6.0f), true },
         { "rebuild requested", bellKey (6.0f), { 2, 48000.0, 1 }, bellKey (6.0f), true },

@@ -38,7 +38,7 @@ struct HandOverBench
     double settledBellGain()
     {
         std::vector<float> silence (1000, 0.0f);
-        float* channels[]{ silence.data() };
+        float* channels[] { silence.data() };
         eq.process (channels, 1, 1000);
         return eq.activeSlots()[0].gainDb;
     }
@@ -57,7 +57,7 @@ struct RealtimeRow
 
 TEST (EqBankHandOver, RealtimeAppliesOnlyTheNewestMatchingBank)
 {
-    const RealtimeRow rows[]{
+    const RealtimeRow rows[] {
         { "nothing published", {}, bellKey (6.0f), true, false, bellKey (3.0f), 0 },
         { "matching bank fades in", { recordFor (bellKey (6.0f), currentGeneration) }, bellKey (6.0f), true, true, bellKey (6.0f), 0 },
         { "bank of an older generation",

@@ -78,7 +78,7 @@ TEST (EqBankRing, ThreadedHandOverNeverTearsARecord)
 {
     constexpr std::uint64_t last = 3000;
     EqBankRing ring;
-    std::atomic<bool> consumerGaveUp{ false };
+    std::atomic<bool> consumerGaveUp { false };
 
     std::thread worker (
         [&]

@@ -14,7 +14,7 @@ namespace varncomp::testing
 // legacy shape choice, 12 dB per octave (slope choice 1).
 inline EqSnapshot defaultEqKey()
 {
-    EqSnapshot key{};
+    EqSnapshot key {};
     for (std::size_t b = 0; b < 6; ++b)
     {
         key[eqKeyLegacyShape (b)] = 0.0f;

@@ -19,7 +19,7 @@ TEST (EqSnapshot, ShapeComesFromTheExtendedChoiceElseTheLegacyOne)
         float legacy;
         float extended;
         Shape shape;
-    } rows[]{
+    } rows[] {
         { "legacy Off", 0.0f, 0.0f, Shape::off },
         { "legacy Bell", 1.0f, 0.0f, Shape::bell },
         { "legacy Low Cut", 2.0f, 0.0f, Shape::lowCut },
@@ -54,7 +54,7 @@ TEST (EqSnapshot, SlopeChoicesMapToButterworthSlopesOnly)
     {
         float choice;
         int slope;
-    } rows[]{ { 0.0f, 6 }, { 1.0f, 12 }, { 2.5f, 24 }, { 5.0f, 48 }, { 7.0f, 96 }, { -3.0f, 6 }, { 12.0f, 96 } };
+    } rows[] { { 0.0f, 6 }, { 1.0f, 12 }, { 2.5f, 24 }, { 5.0f, 48 }, { 7.0f, 96 }, { -3.0f, 6 }, { 12.0f, 96 } };
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.choice);
@@ -87,7 +87,7 @@ TEST (EqSnapshot, PreparesTheBankTheKeyAsksFor)
 
     EQ::PreparedBank bank;
     ASSERT_TRUE (prepareEqBank (44100.0, key, bank));
-    std::array<EQ::Settings, EQ::numBands> bands{};
+    std::array<EQ::Settings, EQ::numBands> bands {};
     bands.fill (band (SidechainShape::off, 1000.0, 0.0, 0.707f));
     bands[0] = band (SidechainShape::lowCut, 80.0, 0.0, 0.707f, 24);
     bands[4] = band (SidechainShape::tiltShelf, 1000.0, 6.0, 0.707f);

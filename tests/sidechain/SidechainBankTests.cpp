@@ -11,7 +11,7 @@ using namespace varncomp;
 using namespace varncomp::testing;
 using Shape = SidechainShape;
 
-const std::array<EQ::Settings, EQ::numBands> sixBands{
+const std::array<EQ::Settings, EQ::numBands> sixBands {
     band (Shape::lowCut, 40.0, 0.0, 1.0, 18), band (Shape::bell, 250.0, -3.0, 1.2), band (Shape::off, 1000.0),
     band (Shape::notch, 3000.0, 0.0, 6.0),    band (Shape::tiltShelf, 1500.0, 5.0), band (Shape::highCut, 30000.0, 0.0, 1.0, 96),
 };
@@ -19,7 +19,7 @@ const std::array<EQ::Settings, EQ::numBands> sixBands{
 TEST (SidechainBank, DesignsEveryBandForTheRatesItAccepts)
 {
     // The accepted range is 1000..768000 Hz, both ends included.
-    for (const double rate : {1000.0, 44100.0, 96000.0, 768000.0})
+    for (const double rate : { 1000.0, 44100.0, 96000.0, 768000.0 })
     {
         SCOPED_TRACE (::testing::Message() << "rate " << rate);
         EQ::PreparedBank bank;
@@ -48,14 +48,14 @@ TEST (SidechainBank, RefusesWithoutTouchingTheBank)
         const char* name;
         double rate;
         const std::array<EQ::Settings, EQ::numBands>& settings;
-    } cases[]{
-        {"rate just below 1000 Hz", 999.9, sixBands},
-        {"rate just above 768 kHz", 768000.1, sixBands},
-        {"zero rate", 0.0, sixBands},
-        {"negative rate", -48000.0, sixBands},
-        {"NaN rate", std::numeric_limits<double>::quiet_NaN(), sixBands},
-        {"infinite rate", std::numeric_limits<double>::infinity(), sixBands},
-        {"last band rejected", 44100.0, lastBandRejected},
+    } cases[] {
+        { "rate just below 1000 Hz", 999.9, sixBands },
+        { "rate just above 768 kHz", 768000.1, sixBands },
+        { "zero rate", 0.0, sixBands },
+        { "negative rate", -48000.0, sixBands },
+        { "NaN rate", std::numeric_limits<double>::quiet_NaN(), sixBands },
+        { "infinite rate", std::numeric_limits<double>::infinity(), sixBands },
+        { "last band rejected", 44100.0, lastBandRejected },
     };
 
     for (const auto& c : cases)

@@ -40,14 +40,14 @@ Samples noiseWave (int length, unsigned seed = 7)
 // Runs one channel through the equaliser in place and hands it back.
 Samples runMono (EQ& eq, Samples signal)
 {
-    float* channels[]{ signal.data() };
+    float* channels[] { signal.data() };
     eq.process (channels, 1, static_cast<int> (signal.size()));
     return signal;
 }
 
 void runStereo (EQ& eq, Samples& left, Samples& right)
 {
-    float* channels[]{ left.data(), right.data() };
+    float* channels[] { left.data(), right.data() };
     eq.process (channels, 2, static_cast<int> (left.size()));
 }
 
@@ -83,7 +83,7 @@ struct SteadyGainRow
 
 TEST (SidechainProcessing, SettlesToTheDesignedGain)
 {
-    const SteadyGainRow rows[]{
+    const SteadyGainRow rows[] {
         { "every band off", { band (Shape::off, 1000.0, 12.0) }, 1000.0, 1.0 },
         // A cookbook bell peaks at exactly its gain: 10^(12/20) and 10^(-12/20).
         { "bell +12 dB at its centre", { band (Shape::bell, 1000.0, 12.0, 1.0) }, 1000.0, 3.9810717055 },
@@ -130,7 +130,7 @@ TEST (SidechainProcessing, EveryBandOffPassesTheSignalBitForBit)
 
 TEST (SidechainProcessing, ANonFiniteSampleCountsAsSilenceAndLeavesNoTrace)
 {
-    const std::vector<EQ::Settings> bands{ band (Shape::bell, 500.0, 9.0, 2.0), band (Shape::lowCut, 50.0, 0.0, 0.7, 48) };
+    const std::vector<EQ::Settings> bands { band (Shape::bell, 500.0, 9.0, 2.0), band (Shape::lowCut, 50.0, 0.0, 0.7, 48) };
     auto hostile = sineWave (700.0, 2000, 0.5f);
     auto silenced = hostile;
     for (const size_t at : { 100u, 101u, 900u })
@@ -153,9 +153,9 @@ TEST (SidechainProcessing, IgnoresBlocksItCannotFilter)
     const auto original = noiseWave (64);
     auto left = original;
     auto right = original;
-    float* both[]{ left.data(), right.data() };
-    float* leftOnly[]{ left.data(), nullptr };
-    float* three[]{ left.data(), right.data(), right.data() };
+    float* both[] { left.data(), right.data() };
+    float* leftOnly[] { left.data(), nullptr };
+    float* three[] { left.data(), right.data(), right.data() };
 
     const struct
     {
@@ -163,7 +163,7 @@ TEST (SidechainProcessing, IgnoresBlocksItCannotFilter)
         float* const* channels;
         int numChannels;
         int numSamples;
-    } rows[]{
+    } rows[] {
         { "three channels", three, 3, 64 },     { "no channels", both, 0, 64 },
         { "no channel array", nullptr, 1, 64 }, { "second channel missing", leftOnly, 2, 64 },
         { "no samples", both, 2, 0 },           { "negative count", both, 2, -5 },
@@ -222,7 +222,7 @@ TEST (SidechainProcessing, FadeLengthFollowsTheRate)
         double preparedRate;
         double bankRate;
         std::uint64_t length;
-    } rows[]{
+    } rows[] {
         { 48000.0, 48000.0, 240 }, { 44100.0, 44100.0, 221 },                                  // ceil(220.5)
         { 1000.0, 1000.0, 5 },     { std::numeric_limits<double>::quiet_NaN(), 48000.0, 240 }, // an unusable rate becomes 48 kHz
         { 500.0, 48000.0, 240 },
@@ -305,8 +305,8 @@ TEST (SidechainProcessing, RefusesBanksItCannotRun)
     {
         const char* name;
         EQ::PreparedBank bank;
-    } rows[]{
-        { "never designed", EQ::PreparedBank{} },
+    } rows[] {
+        { "never designed", EQ::PreparedBank {} },
         { "not marked valid", notDesigned },
         { "designed at 44.1 kHz", bankOf (44100.0, { band (Shape::bell, 1000.0, 6.0) }) },
         { "NaN rate", nanRate },
@@ -322,7 +322,7 @@ TEST (SidechainProcessing, RefusesBanksItCannotRun)
 
 TEST (SidechainProcessing, ResetRightChannelClearsOnlyTheRightMemory)
 {
-    const std::vector<EQ::Settings> bands{ band (Shape::bell, 100.0, 12.0, 4.0), band (Shape::lowCut, 30.0, 0.0, 0.7, 96) };
+    const std::vector<EQ::Settings> bands { band (Shape::bell, 100.0, 12.0, 4.0), band (Shape::lowCut, 30.0, 0.0, 0.7, 96) };
     auto eq = running (bands);
     auto leftReference = running (bands);
     const auto excite = noiseWave (500);
@@ -389,8 +389,8 @@ TEST (SidechainProcessing, ConfigureReplacesOneBandAtOnce)
     EXPECT_EQ (eq.activeSlots()[0].gainDb, 12.0); // the running bank, not the one fading in
     EXPECT_EQ (eq.activeSlots()[1].shape, static_cast<std::int32_t> (Shape::lowCut));
     EXPECT_EQ (eq.activeSlots()[2].shape, static_cast<std::int32_t> (Shape::highShelf));
-    EXPECT_NE (eq.activeSlots()[1].sections[0].state, (std::array<double, 4>{})) << "the other bands keep their memory";
-    EXPECT_EQ (eq.activeSlots()[2].sections[0].state, (std::array<double, 4>{}));
+    EXPECT_NE (eq.activeSlots()[1].sections[0].state, (std::array<double, 4> {})) << "the other bands keep their memory";
+    EXPECT_EQ (eq.activeSlots()[2].sections[0].state, (std::array<double, 4> {}));
 }
 
 TEST (SidechainProcessing, PrepareRedesignsTheRunningBandsForTheNewRate)

@@ -37,17 +37,17 @@ double butterworthDb (Shape cut, int order, double cutoffHz, double hz, double r
 
 TEST (SidechainResponse, ButterworthCutsFollowTheirMagnitudeFormula)
 {
-    constexpr int slopes[]{6, 12, 18, 24, 36, 48, 72, 96};
+    constexpr int slopes[] { 6, 12, 18, 24, 36, 48, 72, 96 };
     constexpr double cutoff = 1000.0;
 
     for (const double rate : commonRates)
-        for (const auto cut : {Shape::lowCut, Shape::highCut})
+        for (const auto cut : { Shape::lowCut, Shape::highCut })
             for (const int slope : slopes)
             {
                 SCOPED_TRACE (::testing::Message() << "rate " << rate << ", shape " << static_cast<int> (cut) << ", slope " << slope);
                 const int order = slope / 6;
                 // Q 1/sqrt 2 makes the 12 dB cut a second-order Butterworth.
-                const auto bank = bankOf (rate, {band (cut, cutoff, 0.0, butterworthQ, slope)});
+                const auto bank = bankOf (rate, { band (cut, cutoff, 0.0, butterworthQ, slope) });
                 const double octaveIntoStop = cut == Shape::highCut ? 2.0 * cutoff : 0.5 * cutoff;
                 const double decadeIntoPass = cut == Shape::highCut ? 0.1 * cutoff : 10.0 * cutoff;
 
@@ -73,41 +73,41 @@ TEST (SidechainResponse, SingleSectionLandmarks)
     // end, A at its corner and 1 at its near end; a notch has zeros on the unit
     // circle at w0 and unity at DC; the band pass peaks at 0 dB at w0 with zeros
     // at DC and Nyquist; a cut of 12 dB per octave reads Q at w0.
-    const LandmarkCase cases[]{
-        {"bell +12 dB at its centre", band (Shape::bell, 1000.0, 12.0), 1000.0, 12.0},
-        {"narrow bell -24 dB at its centre", band (Shape::bell, 3000.0, -24.0, 10.0), 3000.0, -24.0},
-        {"broad bell +24 dB at its centre", band (Shape::bell, 200.0, 24.0, 0.1), 200.0, 24.0},
-        {"high bell -6 dB at its centre", band (Shape::bell, 15000.0, -6.0, 2.0), 15000.0, -6.0},
+    const LandmarkCase cases[] {
+        { "bell +12 dB at its centre", band (Shape::bell, 1000.0, 12.0), 1000.0, 12.0 },
+        { "narrow bell -24 dB at its centre", band (Shape::bell, 3000.0, -24.0, 10.0), 3000.0, -24.0 },
+        { "broad bell +24 dB at its centre", band (Shape::bell, 200.0, 24.0, 0.1), 200.0, 24.0 },
+        { "high bell -6 dB at its centre", band (Shape::bell, 15000.0, -6.0, 2.0), 15000.0, -6.0 },
         // Analogue prototype at 1/100 of w0: 10 log10((1 + (0.01 A/Q)^2) / (1 + (0.01/(A Q))^2)) = 0.003 dB.
-        {"bell +12 dB two decades below", band (Shape::bell, 1000.0, 12.0), 10.0, 0.0, 0.01},
-        {"low shelf +9 dB at DC", band (Shape::lowShelf, 500.0, 9.0), atDc, 9.0},
-        {"low shelf +9 dB at its corner", band (Shape::lowShelf, 500.0, 9.0), 500.0, 4.5},
-        {"low shelf +9 dB at Nyquist", band (Shape::lowShelf, 500.0, 9.0), atNyquist, 0.0},
-        {"high shelf -15 dB at Nyquist", band (Shape::highShelf, 2000.0, -15.0, 1.5), atNyquist, -15.0},
-        {"high shelf -15 dB at its corner", band (Shape::highShelf, 2000.0, -15.0, 1.5), 2000.0, -7.5},
-        {"high shelf -15 dB at DC", band (Shape::highShelf, 2000.0, -15.0, 1.5), atDc, 0.0},
-        {"notch at its centre reaches the floor", band (Shape::notch, 1000.0, 0.0, 2.0), 1000.0, -240.0},
-        {"notch at DC", band (Shape::notch, 1000.0, 0.0, 2.0), atDc, 0.0},
-        {"band pass at its centre", band (Shape::bandPass, 1000.0, 0.0, 4.0), 1000.0, 0.0},
-        {"band pass at DC reaches the floor", band (Shape::bandPass, 1000.0, 0.0, 4.0), atDc, -240.0},
-        {"12 dB high cut with Q 2 at its cutoff: 20 log10 2", band (Shape::highCut, 1000.0, 0.0, 2.0), 1000.0, 6.020599913279624},
-        {"12 dB low cut with Q 0.5 at its cutoff: 20 log10 0.5", band (Shape::lowCut, 1000.0, 0.0, 0.5), 1000.0, -6.020599913279624},
+        { "bell +12 dB two decades below", band (Shape::bell, 1000.0, 12.0), 10.0, 0.0, 0.01 },
+        { "low shelf +9 dB at DC", band (Shape::lowShelf, 500.0, 9.0), atDc, 9.0 },
+        { "low shelf +9 dB at its corner", band (Shape::lowShelf, 500.0, 9.0), 500.0, 4.5 },
+        { "low shelf +9 dB at Nyquist", band (Shape::lowShelf, 500.0, 9.0), atNyquist, 0.0 },
+        { "high shelf -15 dB at Nyquist", band (Shape::highShelf, 2000.0, -15.0, 1.5), atNyquist, -15.0 },
+        { "high shelf -15 dB at its corner", band (Shape::highShelf, 2000.0, -15.0, 1.5), 2000.0, -7.5 },
+        { "high shelf -15 dB at DC", band (Shape::highShelf, 2000.0, -15.0, 1.5), atDc, 0.0 },
+        { "notch at its centre reaches the floor", band (Shape::notch, 1000.0, 0.0, 2.0), 1000.0, -240.0 },
+        { "notch at DC", band (Shape::notch, 1000.0, 0.0, 2.0), atDc, 0.0 },
+        { "band pass at its centre", band (Shape::bandPass, 1000.0, 0.0, 4.0), 1000.0, 0.0 },
+        { "band pass at DC reaches the floor", band (Shape::bandPass, 1000.0, 0.0, 4.0), atDc, -240.0 },
+        { "12 dB high cut with Q 2 at its cutoff: 20 log10 2", band (Shape::highCut, 1000.0, 0.0, 2.0), 1000.0, 6.020599913279624 },
+        { "12 dB low cut with Q 0.5 at its cutoff: 20 log10 0.5", band (Shape::lowCut, 1000.0, 0.0, 0.5), 1000.0, -6.020599913279624 },
         // Tilt shelf: shelves of -g/2 and +g/2 meet at the pivot, each at a quarter of g.
-        {"tilt shelf +12 dB at DC", band (Shape::tiltShelf, 1000.0, 12.0), atDc, -6.0},
-        {"tilt shelf +12 dB at its pivot", band (Shape::tiltShelf, 1000.0, 12.0), 1000.0, 0.0},
-        {"tilt shelf +12 dB at Nyquist", band (Shape::tiltShelf, 1000.0, 12.0), atNyquist, 6.0},
+        { "tilt shelf +12 dB at DC", band (Shape::tiltShelf, 1000.0, 12.0), atDc, -6.0 },
+        { "tilt shelf +12 dB at its pivot", band (Shape::tiltShelf, 1000.0, 12.0), 1000.0, 0.0 },
+        { "tilt shelf +12 dB at Nyquist", band (Shape::tiltShelf, 1000.0, 12.0), atNyquist, 6.0 },
         // Flat tilt: four shelves of g/4 after a lowering of g/2.
-        {"flat tilt +12 dB at DC", band (Shape::flatTilt, 1000.0, 12.0), atDc, -6.0},
-        {"flat tilt +12 dB at Nyquist", band (Shape::flatTilt, 1000.0, 12.0), atNyquist, 6.0},
-        {"flat tilt -20 dB at DC", band (Shape::flatTilt, 300.0, -20.0), atDc, 10.0},
-        {"flat tilt -20 dB at Nyquist", band (Shape::flatTilt, 300.0, -20.0), atNyquist, -10.0},
+        { "flat tilt +12 dB at DC", band (Shape::flatTilt, 1000.0, 12.0), atDc, -6.0 },
+        { "flat tilt +12 dB at Nyquist", band (Shape::flatTilt, 1000.0, 12.0), atNyquist, 6.0 },
+        { "flat tilt -20 dB at DC", band (Shape::flatTilt, 300.0, -20.0), atDc, 10.0 },
+        { "flat tilt -20 dB at Nyquist", band (Shape::flatTilt, 300.0, -20.0), atNyquist, -10.0 },
     };
 
     for (const double rate : commonRates)
         for (const auto& c : cases)
         {
             SCOPED_TRACE (::testing::Message() << c.name << " at " << rate << " Hz");
-            EXPECT_NEAR (responseDb (bankOf (rate, {c.settings}), c.hz), c.expectedDb, c.tolerance);
+            EXPECT_NEAR (responseDb (bankOf (rate, { c.settings }), c.hz), c.expectedDb, c.tolerance);
         }
 }
 
@@ -125,7 +125,7 @@ std::vector<double> logSweep (double fromHz, double toHz, int points)
 double prototypeDb (Shape shape, double gainDb, double q, double f0, double hz, double rate)
 {
     using C = std::complex<double>;
-    const C s{0.0, std::tan (pi * hz / rate) / std::tan (pi * f0 / rate)};
+    const C s { 0.0, std::tan (pi * hz / rate) / std::tan (pi * f0 / rate) };
     const double A = std::pow (10.0, gainDb / 40.0);
     const double rootA = std::sqrt (A);
     const C resonant = s * s + s / q + 1.0;
@@ -172,25 +172,25 @@ struct PrototypeCase
 
 TEST (SidechainResponse, CookbookSectionsFollowTheirAnaloguePrototypes)
 {
-    const PrototypeCase cases[]{
-        {"bell +9 dB, Q 2", band (Shape::bell, 1000.0, 9.0, 2.0)},
-        {"bell -20 dB, Q 0.3", band (Shape::bell, 150.0, -20.0, 0.3)},
-        {"low shelf +12 dB", band (Shape::lowShelf, 400.0, 12.0)},
-        {"low shelf -18 dB, Q 3", band (Shape::lowShelf, 2000.0, -18.0, 3.0)},
-        {"high shelf +6 dB, Q 0.2", band (Shape::highShelf, 5000.0, 6.0, 0.2)},
-        {"high shelf -24 dB", band (Shape::highShelf, 800.0, -24.0)},
-        {"low cut, Q 4", band (Shape::lowCut, 300.0, 0.0, 4.0)},
-        {"high cut, Q 0.4", band (Shape::highCut, 7000.0, 0.0, 0.4)},
-        {"notch, Q 0.8", band (Shape::notch, 1200.0, 0.0, 0.8)},
-        {"band pass, Q 5", band (Shape::bandPass, 2500.0, 0.0, 5.0)},
-        {"all pass, Q 1", band (Shape::allPass, 600.0, 0.0, 1.0)},
+    const PrototypeCase cases[] {
+        { "bell +9 dB, Q 2", band (Shape::bell, 1000.0, 9.0, 2.0) },
+        { "bell -20 dB, Q 0.3", band (Shape::bell, 150.0, -20.0, 0.3) },
+        { "low shelf +12 dB", band (Shape::lowShelf, 400.0, 12.0) },
+        { "low shelf -18 dB, Q 3", band (Shape::lowShelf, 2000.0, -18.0, 3.0) },
+        { "high shelf +6 dB, Q 0.2", band (Shape::highShelf, 5000.0, 6.0, 0.2) },
+        { "high shelf -24 dB", band (Shape::highShelf, 800.0, -24.0) },
+        { "low cut, Q 4", band (Shape::lowCut, 300.0, 0.0, 4.0) },
+        { "high cut, Q 0.4", band (Shape::highCut, 7000.0, 0.0, 0.4) },
+        { "notch, Q 0.8", band (Shape::notch, 1200.0, 0.0, 0.8) },
+        { "band pass, Q 5", band (Shape::bandPass, 2500.0, 0.0, 5.0) },
+        { "all pass, Q 1", band (Shape::allPass, 600.0, 0.0, 1.0) },
     };
 
     for (const double rate : commonRates)
         for (const auto& c : cases)
         {
             SCOPED_TRACE (::testing::Message() << c.name << " at " << rate << " Hz");
-            const auto bank = bankOf (rate, {c.settings});
+            const auto bank = bankOf (rate, { c.settings });
             const auto& s = c.settings;
             for (const double hz : logSweep (5.0, 0.49 * rate, 50))
                 EXPECT_NEAR (responseDb (bank, hz), prototypeDb (s.shape, s.gainDb, s.q, s.frequencyHz, hz, rate), 1.0e-8) // rounding
@@ -208,8 +208,8 @@ TEST (SidechainResponse, TiltsAreTheirShelvesTogether)
     for (const double rate : commonRates)
     {
         SCOPED_TRACE (::testing::Message() << "rate " << rate);
-        const auto tilt = bankOf (rate, {band (Shape::tiltShelf, pivot, gain)});
-        const auto flat = bankOf (rate, {band (Shape::flatTilt, pivot, gain)});
+        const auto tilt = bankOf (rate, { band (Shape::tiltShelf, pivot, gain) });
+        const auto flat = bankOf (rate, { band (Shape::flatTilt, pivot, gain) });
         for (const double hz : logSweep (5.0, 0.49 * rate, 50))
         {
             const double tiltDb = prototypeDb (Shape::lowShelf, -gain / 2.0, butterworthQ, pivot, hz, rate) +
@@ -230,17 +230,17 @@ TEST (SidechainResponse, AllPassAndNeutralShapesAreFlat)
     {
         const char* name;
         EQ::Settings settings;
-    } cases[]{
-        {"all pass, Q 0.1", band (Shape::allPass, 100.0, 0.0, 0.1)}, {"all pass, Q 10", band (Shape::allPass, 5000.0, 0.0, 10.0)},
-        {"bell at 0 dB", band (Shape::bell, 1000.0, 0.0, 3.0)},      {"tilt shelf at 0 dB", band (Shape::tiltShelf, 1000.0, 0.0)},
-        {"flat tilt at 0 dB", band (Shape::flatTilt, 1000.0, 0.0)},
+    } cases[] {
+        { "all pass, Q 0.1", band (Shape::allPass, 100.0, 0.0, 0.1) }, { "all pass, Q 10", band (Shape::allPass, 5000.0, 0.0, 10.0) },
+        { "bell at 0 dB", band (Shape::bell, 1000.0, 0.0, 3.0) },      { "tilt shelf at 0 dB", band (Shape::tiltShelf, 1000.0, 0.0) },
+        { "flat tilt at 0 dB", band (Shape::flatTilt, 1000.0, 0.0) },
     };
 
     for (const double rate : commonRates)
         for (const auto& c : cases)
         {
             SCOPED_TRACE (::testing::Message() << c.name << " at " << rate << " Hz");
-            const auto bank = bankOf (rate, {c.settings});
+            const auto bank = bankOf (rate, { c.settings });
             for (const double hz : logSweep (1.0, 0.5 * rate, 60))
                 EXPECT_NEAR (responseDb (bank, hz), 0.0, 1.0e-9) << "at " << hz << " Hz"; // rounding only
         }
@@ -256,11 +256,11 @@ TEST (SidechainResponse, EllipticCutKeepsItsRippleAndStopband)
     constexpr double stopbandEdge = 1.234;
 
     for (const double rate : commonRates)
-        for (const auto cut : {Shape::lowCut, Shape::highCut})
-            for (const double cutoff : {100.0, 1000.0, 10000.0})
+        for (const auto cut : { Shape::lowCut, Shape::highCut })
+            for (const double cutoff : { 100.0, 1000.0, 10000.0 })
             {
                 SCOPED_TRACE (::testing::Message() << "rate " << rate << ", shape " << static_cast<int> (cut) << ", cutoff " << cutoff);
-                const auto bank = bankOf (rate, {band (cut, cutoff, 0.0, butterworthQ, 0)});
+                const auto bank = bankOf (rate, { band (cut, cutoff, 0.0, butterworthQ, 0) });
 
                 // Each section's passband-end gain is set exactly; only the first one lowers it (by 0.1 dB).
                 EXPECT_NEAR (responseDb (bank, cut == Shape::highCut ? atDc : atNyquist), -rippleDb, 1.0e-9);
@@ -287,17 +287,17 @@ TEST (SidechainResponse, EllipticCutKeepsItsRippleAndStopband)
 TEST (SidechainResponse, EvaluationEdges)
 {
     const auto allOff = bankOf (48000.0, {});
-    for (const double hz : {0.0, 20.0, 1000.0, 20000.0, 24000.0})
+    for (const double hz : { 0.0, 20.0, 1000.0, 20000.0, 24000.0 })
         EXPECT_EQ (responseDb (allOff, hz), 0.0) << "at " << hz << " Hz";
 
-    const auto shelf = bankOf (48000.0, {band (Shape::highShelf, 3000.0, 10.0), band (Shape::lowShelf, 200.0, -5.0)});
+    const auto shelf = bankOf (48000.0, { band (Shape::highShelf, 3000.0, 10.0), band (Shape::lowShelf, 200.0, -5.0) });
     EXPECT_EQ (responseDb (shelf, 1.0e9), responseDb (shelf, 24000.0));
     EXPECT_EQ (responseDb (shelf, -500.0), responseDb (shelf, 0.0));
 
     double untouched = 123.0;
     EXPECT_FALSE (EQ::magnitudeDb (shelf, nan, untouched));
     EXPECT_FALSE (EQ::magnitudeDb (shelf, std::numeric_limits<double>::infinity(), untouched));
-    EXPECT_FALSE (EQ::magnitudeDb (EQ::PreparedBank{}, 1000.0, untouched));
+    EXPECT_FALSE (EQ::magnitudeDb (EQ::PreparedBank {}, 1000.0, untouched));
 
     auto broken = shelf;
     broken.slots[0].sections[0].b0 = std::numeric_limits<double>::infinity();
@@ -346,7 +346,7 @@ double measuredGainDb (const EQ::PreparedBank& bank, double hz)
     const auto settle = static_cast<int> (rate);
     const auto window = static_cast<int> (rate / 10.0);
 
-    std::complex<double> bin{};
+    std::complex<double> bin {};
     for (int n = 0; n < settle + window; ++n)
     {
         const double y = cascade.process (std::sin (w * n));
@@ -365,25 +365,25 @@ struct MeasuredCase
 
 TEST (SidechainResponse, AgreesWithTheMeasuredResponseOfTheCascade)
 {
-    const MeasuredCase cases[]{
-        {"bell beside its centre", {band (Shape::bell, 1000.0, 9.0, 3.0)}, 1130.0},
-        {"low shelf above its corner", {band (Shape::lowShelf, 300.0, -12.0, 2.0)}, 520.0},
-        {"high shelf below its corner", {band (Shape::highShelf, 6000.0, 18.0)}, 4100.0},
-        {"6 dB low cut below its cutoff", {band (Shape::lowCut, 800.0, 0.0, 1.0, 6)}, 330.0},
-        {"18 dB high cut past its cutoff", {band (Shape::highCut, 2000.0, 0.0, 1.0, 18)}, 3170.0},
-        {"96 dB low cut near its cutoff", {band (Shape::lowCut, 1000.0, 0.0, 1.0, 96)}, 910.0},
-        {"12 dB resonant high cut", {band (Shape::highCut, 1500.0, 0.0, 6.0, 12)}, 1470.0},
-        {"elliptic high cut in its ripple", {band (Shape::highCut, 1000.0, 0.0, 1.0, 0)}, 990.0},
-        {"elliptic low cut in its transition", {band (Shape::lowCut, 1000.0, 0.0, 1.0, 0)}, 920.0},
-        {"notch beside its centre", {band (Shape::notch, 2000.0, 0.0, 5.0)}, 2010.0},
-        {"band pass above its centre", {band (Shape::bandPass, 700.0, 0.0, 2.0)}, 1250.0},
-        {"all pass at its centre", {band (Shape::allPass, 500.0, 0.0, 4.0)}, 500.0},
-        {"tilt shelf below its pivot", {band (Shape::tiltShelf, 2500.0, 10.0)}, 1200.0},
-        {"flat tilt above its centre", {band (Shape::flatTilt, 800.0, -16.0)}, 2300.0},
-        {"six bands together",
-         {band (Shape::lowCut, 80.0, 0.0, 1.0, 24), band (Shape::bell, 400.0, -6.0, 1.5), band (Shape::notch, 3000.0, 0.0, 8.0),
-          band (Shape::highShelf, 5000.0, 4.0), band (Shape::flatTilt, 1000.0, 6.0), band (Shape::highCut, 12000.0, 0.0, 1.0, 48)},
-         2890.0},
+    const MeasuredCase cases[] {
+        { "bell beside its centre", { band (Shape::bell, 1000.0, 9.0, 3.0) }, 1130.0 },
+        { "low shelf above its corner", { band (Shape::lowShelf, 300.0, -12.0, 2.0) }, 520.0 },
+        { "high shelf below its corner", { band (Shape::highShelf, 6000.0, 18.0) }, 4100.0 },
+        { "6 dB low cut below its cutoff", { band (Shape::lowCut, 800.0, 0.0, 1.0, 6) }, 330.0 },
+        { "18 dB high cut past its cutoff", { band (Shape::highCut, 2000.0, 0.0, 1.0, 18) }, 3170.0 },
+        { "96 dB low cut near its cutoff", { band (Shape::lowCut, 1000.0, 0.0, 1.0, 96) }, 910.0 },
+        { "12 dB resonant high cut", { band (Shape::highCut, 1500.0, 0.0, 6.0, 12) }, 1470.0 },
+        { "elliptic high cut in its ripple", { band (Shape::highCut, 1000.0, 0.0, 1.0, 0) }, 990.0 },
+        { "elliptic low cut in its transition", { band (Shape::lowCut, 1000.0, 0.0, 1.0, 0) }, 920.0 },
+        { "notch beside its centre", { band (Shape::notch, 2000.0, 0.0, 5.0) }, 2010.0 },
+        { "band pass above its centre", { band (Shape::bandPass, 700.0, 0.0, 2.0) }, 1250.0 },
+        { "all pass at its centre", { band (Shape::allPass, 500.0, 0.0, 4.0) }, 500.0 },
+        { "tilt shelf below its pivot", { band (Shape::tiltShelf, 2500.0, 10.0) }, 1200.0 },
+        { "flat tilt above its centre", { band (Shape::flatTilt, 800.0, -16.0) }, 2300.0 },
+        { "six bands together",
+          { band (Shape::lowCut, 80.0, 0.0, 1.0, 24), band (Shape::bell, 400.0, -6.0, 1.5), band (Shape::notch, 3000.0, 0.0, 8.0),
+            band (Shape::highShelf, 5000.0, 4.0), band (Shape::flatTilt, 1000.0, 6.0), band (Shape::highCut, 12000.0, 0.0, 1.0, 48) },
+          2890.0 },
     };
 
     for (const double rate : commonRates)

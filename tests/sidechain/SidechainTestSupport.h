@@ -16,17 +16,17 @@ namespace varncomp::testing
 using EQ = SidechainEQ;
 
 inline constexpr double butterworthQ = 0.7071067811865476;
-inline constexpr std::array<double, 3> commonRates{44100.0, 48000.0, 96000.0};
+inline constexpr std::array<double, 3> commonRates { 44100.0, 48000.0, 96000.0 };
 
 inline EQ::Settings band (SidechainShape shape, double frequencyHz, double gainDb = 0.0, double q = butterworthQ, int slope = 12)
 {
-    return {shape, frequencyHz, gainDb, q, slope};
+    return { shape, frequencyHz, gainDb, q, slope };
 }
 
 // A bank whose first bands are the given ones and whose others are off.
 inline EQ::PreparedBank bankOf (double sampleRate, const std::vector<EQ::Settings>& bands)
 {
-    std::array<EQ::Settings, EQ::numBands> settings{};
+    std::array<EQ::Settings, EQ::numBands> settings {};
     EXPECT_LE (bands.size(), settings.size());
     std::copy_n (bands.begin(), std::min (bands.size(), settings.size()), settings.begin());
     EQ::PreparedBank bank;

@@ -63,7 +63,7 @@ public:
     // where the last call ended), or with the transport stopped.
     AccentRecording play (const std::vector<float>& signal, double startPpq, bool playing = true)
     {
-        const float* channels[]{ signal.data() };
+        const float* channels[] { signal.data() };
         return playChannels (channels, 1, static_cast<std::int64_t> (signal.size()), startPpq, playing);
     }
 
@@ -76,7 +76,7 @@ public:
         {
             auto transport = playingAt (startPpq + static_cast<double> (start) * bpm / (accentRate * 60.0), bpm);
             transport.playing = playing;
-            const float* chunk[2]{};
+            const float* chunk[2] {};
             for (int c = 0; c < std::min (numChannels, 2); ++c)
                 chunk[c] = channels != nullptr && channels[c] != nullptr ? channels[c] + start : nullptr;
             const auto count = static_cast<int> (std::min<std::int64_t> (accentChunk, length - start));

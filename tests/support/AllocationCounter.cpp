@@ -88,8 +88,7 @@ void release (void* pointer) noexcept
 namespace varncomp::test
 {
 
-AllocationCounter::AllocationCounter() noexcept
-    : atOpening { tally.allocations, tally.deallocations }
+AllocationCounter::AllocationCounter() noexcept : atOpening { tally.allocations, tally.deallocations }
 {
     ++tally.openCounters;
 }
@@ -108,12 +107,30 @@ AllocationCount AllocationCounter::counted() const noexcept
 
 // The replaceable global allocation functions, all forwarding to the C heap.
 
-void* operator new (std::size_t size) { return allocateOrThrow (size); }
-void* operator new[] (std::size_t size) { return allocateOrThrow (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept { return allocateOrNull (size); }
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { return allocateOrNull (size); }
-void* operator new (std::size_t size, std::align_val_t alignment) { return allocateOrThrow (size, alignment); }
-void* operator new[] (std::size_t size, std::align_val_t alignment) { return allocateOrThrow (size, alignment); }
+void* operator new (std::size_t size)
+{
+    return allocateOrThrow (size);
+}
+void* operator new[] (std::size_t size)
+{
+    return allocateOrThrow (size);
+}
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept
+{
+    return allocateOrNull (size);
+}
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
+{
+    return allocateOrNull (size);
+}
+void* operator new (std::size_t size, std::align_val_t alignment)
+{
+    return allocateOrThrow (size, alignment);
+}
+void* operator new[] (std::size_t size, std::align_val_t alignment)
+{
+    return allocateOrThrow (size, alignment);
+}
 void* operator new (std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
 {
     return allocateOrNull (size, alignment);
@@ -123,15 +140,51 @@ void* operator new[] (std::size_t size, std::align_val_t alignment, const std::n
     return allocateOrNull (size, alignment);
 }
 
-void operator delete (void* pointer) noexcept { release (pointer); }
-void operator delete[] (void* pointer) noexcept { release (pointer); }
-void operator delete (void* pointer, const std::nothrow_t&) noexcept { release (pointer); }
-void operator delete[] (void* pointer, const std::nothrow_t&) noexcept { release (pointer); }
-void operator delete (void* pointer, std::size_t) noexcept { release (pointer); }
-void operator delete[] (void* pointer, std::size_t) noexcept { release (pointer); }
-void operator delete (void* pointer, std::align_val_t) noexcept { release (pointer); }
-void operator delete[] (void* pointer, std::align_val_t) noexcept { release (pointer); }
-void operator delete (void* pointer, std::align_val_t, const std::nothrow_t&) noexcept { release (pointer); }
-void operator delete[] (void* pointer, std::align_val_t, const std::nothrow_t&) noexcept { release (pointer); }
-void operator delete (void* pointer, std::size_t, std::align_val_t) noexcept { release (pointer); }
-void operator delete[] (void* pointer, std::size_t, std::align_val_t) noexcept { release (pointer); }
+void operator delete (void* pointer) noexcept
+{
+    release (pointer);
+}
+void operator delete[] (void* pointer) noexcept
+{
+    release (pointer);
+}
+void operator delete (void* pointer, const std::nothrow_t&) noexcept
+{
+    release (pointer);
+}
+void operator delete[] (void* pointer, const std::nothrow_t&) noexcept
+{
+    release (pointer);
+}
+void operator delete (void* pointer, std::size_t) noexcept
+{
+    release (pointer);
+}
+void operator delete[] (void* pointer, std::size_t) noexcept
+{
+    release (pointer);
+}
+void operator delete (void* pointer, std::align_val_t) noexcept
+{
+    release (pointer);
+}
+void operator delete[] (void* pointer, std::align_val_t) noexcept
+{
+    release (pointer);
+}
+void operator delete (void* pointer, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    release (pointer);
+}
+void operator delete[] (void* pointer, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    release (pointer);
+}
+void operator delete (void* pointer, std::size_t, std::align_val_t) noexcept
+{
+    release (pointer);
+}
+void operator delete[] (void* pointer, std::size_t, std::align_val_t) noexcept
+{
+    release (pointer);
+}

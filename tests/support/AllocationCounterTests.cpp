@@ -30,27 +30,87 @@ struct FormCase
 TEST (AllocationCounter, CountsEveryFormOfNewAndDelete)
 {
     const FormCase cases[] {
-        { "new / delete", [] { escaped = ::operator new (24); ::operator delete (escaped); } },
-        { "new / sized delete", [] { escaped = ::operator new (24); ::operator delete (escaped, 24); } },
-        { "new[] / delete[]", [] { escaped = ::operator new[] (24); ::operator delete[] (escaped); } },
-        { "new[] / sized delete[]", [] { escaped = ::operator new[] (24); ::operator delete[] (escaped, 24); } },
+        { "new / delete",
+          []
+          {
+              escaped = ::operator new (24);
+              ::operator delete (escaped);
+          } },
+        { "new / sized delete",
+          []
+          {
+              escaped = ::operator new (24);
+              ::operator delete (escaped, 24);
+          } },
+        { "new[] / delete[]",
+          []
+          {
+              escaped = ::operator new[] (24);
+              ::operator delete[] (escaped);
+          } },
+        { "new[] / sized delete[]",
+          []
+          {
+              escaped = ::operator new[] (24);
+              ::operator delete[] (escaped, 24);
+          } },
         { "nothrow new / nothrow delete",
-          [] { escaped = ::operator new (24, std::nothrow); ::operator delete (escaped, std::nothrow); } },
+          []
+          {
+              escaped = ::operator new (24, std::nothrow);
+              ::operator delete (escaped, std::nothrow);
+          } },
         { "nothrow new[] / nothrow delete[]",
-          [] { escaped = ::operator new[] (24, std::nothrow); ::operator delete[] (escaped, std::nothrow); } },
-        { "aligned new / aligned delete", [] { escaped = ::operator new (24, wide); ::operator delete (escaped, wide); } },
+          []
+          {
+              escaped = ::operator new[] (24, std::nothrow);
+              ::operator delete[] (escaped, std::nothrow);
+          } },
+        { "aligned new / aligned delete",
+          []
+          {
+              escaped = ::operator new (24, wide);
+              ::operator delete (escaped, wide);
+          } },
         { "aligned new / sized aligned delete",
-          [] { escaped = ::operator new (24, wide); ::operator delete (escaped, 24, wide); } },
-        { "aligned new[] / aligned delete[]", [] { escaped = ::operator new[] (24, wide); ::operator delete[] (escaped, wide); } },
+          []
+          {
+              escaped = ::operator new (24, wide);
+              ::operator delete (escaped, 24, wide);
+          } },
+        { "aligned new[] / aligned delete[]",
+          []
+          {
+              escaped = ::operator new[] (24, wide);
+              ::operator delete[] (escaped, wide);
+          } },
         { "aligned new[] / sized aligned delete[]",
-          [] { escaped = ::operator new[] (24, wide); ::operator delete[] (escaped, 24, wide); } },
+          []
+          {
+              escaped = ::operator new[] (24, wide);
+              ::operator delete[] (escaped, 24, wide);
+          } },
         { "aligned nothrow new / aligned nothrow delete",
-          [] { escaped = ::operator new (24, wide, std::nothrow); ::operator delete (escaped, wide, std::nothrow); } },
+          []
+          {
+              escaped = ::operator new (24, wide, std::nothrow);
+              ::operator delete (escaped, wide, std::nothrow);
+          } },
         { "aligned nothrow new[] / aligned nothrow delete[]",
-          [] { escaped = ::operator new[] (24, wide, std::nothrow); ::operator delete[] (escaped, wide, std::nothrow); } },
-        { "new of zero bytes", [] { escaped = ::operator new (0); ::operator delete (escaped); } },
+          []
+          {
+              escaped = ::operator new[] (24, wide, std::nothrow);
+              ::operator delete[] (escaped, wide, std::nothrow);
+          } },
+        { "new of zero bytes",
+          []
+          {
+              escaped = ::operator new (0);
+              ::operator delete (escaped);
+          } },
         { "new-expression of an over-aligned type",
-          [] {
+          []
+          {
               struct alignas (128) Wide
               {
                   char bytes[128];
@@ -96,12 +156,14 @@ TEST (AllocationCounter, FailedAllocationsAreCountedAndReportedAsTheFormRequires
     GTEST_SKIP() << "the sanitizer's allocator stops the process on an impossible size";
 #endif
     const std::size_t huge = impossibleSize;
-    const AllocationCount count = countAllocations ([huge] {
-        EXPECT_EQ (::operator new (huge, std::nothrow), nullptr);
-        EXPECT_EQ (::operator new[] (huge, wide, std::nothrow), nullptr);
-        EXPECT_THROW (escaped = ::operator new (huge), std::bad_alloc);
-        EXPECT_THROW (escaped = ::operator new[] (huge, wide), std::bad_alloc);
-    });
+    const AllocationCount count = countAllocations (
+        [huge]
+        {
+            EXPECT_EQ (::operator new (huge, std::nothrow), nullptr);
+            EXPECT_EQ (::operator new[] (huge, wide, std::nothrow), nullptr);
+            EXPECT_THROW (escaped = ::operator new (huge), std::bad_alloc);
+            EXPECT_THROW (escaped = ::operator new[] (huge, wide), std::bad_alloc);
+        });
     EXPECT_EQ (count.allocations, 4u);
     EXPECT_EQ (count.deallocations, 0u);
 }
@@ -135,16 +197,18 @@ TEST (AllocationCounter, IgnoresOtherThreads)
     // Steps are handed over through an atomic so that the waiting itself
     // allocates nothing on the counting thread.
     std::atomic<int> step { 0 };
-    std::thread other ([&step] {
-        while (step.load() != 1)
-            std::this_thread::yield();
-        for (int i = 0; i < 100; ++i)
+    std::thread other (
+        [&step]
         {
-            void* volatile pointer = ::operator new (32);
-            ::operator delete (pointer);
-        }
-        step.store (2);
-    });
+            while (step.load() != 1)
+                std::this_thread::yield();
+            for (int i = 0; i < 100; ++i)
+            {
+                void* volatile pointer = ::operator new (32);
+                ::operator delete (pointer);
+            }
+            step.store (2);
+        });
 
     AllocationCount count;
     {

@@ -64,14 +64,36 @@ inline std::vector<ExpectedParameter> expectedParameters()
     rows.push_back ({ "auto_gain", "Auto Gain", K::boolean });
 
     for (int n = 1; n <= 6; ++n)
-        rows.push_back ({ "sc_" + juce::String (n) + "_shape_ext", "Sidechain Band " + juce::String (n) + " Extended Shape", K::choice, 0, 8, 1, 1, 0,
-                          { "Legacy", "High Cut", "Low Shelf", "High Shelf", "Notch", "Band Pass", "All Pass", "Tilt Shelf", "Flat Tilt" } });
+        rows.push_back (
+            { "sc_" + juce::String (n) + "_shape_ext",
+              "Sidechain Band " + juce::String (n) + " Extended Shape",
+              K::choice,
+              0,
+              8,
+              1,
+              1,
+              0,
+              { "Legacy", "High Cut", "Low Shelf", "High Shelf", "Notch", "Band Pass", "All Pass", "Tilt Shelf", "Flat Tilt" } });
 
     for (int n = 1; n <= 6; ++n)
-        rows.push_back ({ "sc_" + juce::String (n) + "_slope", "Sidechain Band " + juce::String (n) + " Cut Slope", K::choice, 0, 7, 1, 1, 1,
+        rows.push_back ({ "sc_" + juce::String (n) + "_slope",
+                          "Sidechain Band " + juce::String (n) + " Cut Slope",
+                          K::choice,
+                          0,
+                          7,
+                          1,
+                          1,
+                          1,
                           { "6 dB/oct", "12 dB/oct", "18 dB/oct", "24 dB/oct", "36 dB/oct", "48 dB/oct", "72 dB/oct", "96 dB/oct" } });
 
-    rows.push_back ({ "style", "Style", K::choice, 0, 13, 1, 1, 3,
+    rows.push_back ({ "style",
+                      "Style",
+                      K::choice,
+                      0,
+                      13,
+                      1,
+                      1,
+                      3,
                       { "Clean", "Versatile", "Smooth", "Punch", "Upward", "RXL (Unavailable)", "Ve-Va (Unavailable)", "Vari-Mu",
                         "Classic (Unavailable)", "Opto", "Vocal", "Mastering", "Bus", "Pumping" },
                       2 });

@@ -67,7 +67,8 @@ Signal sine (int channels, int length, double frequency, double sampleRate, floa
     Signal signal = constant (channels, length, 0.0f);
     for (auto& channel : signal)
         for (int i = 0; i < length; ++i)
-            channel[static_cast<size_t> (i)] = amplitude * static_cast<float> (std::sin (2.0 * juce::MathConstants<double>::pi * frequency * i / sampleRate));
+            channel[static_cast<size_t> (i)] =
+                amplitude * static_cast<float> (std::sin (2.0 * juce::MathConstants<double>::pi * frequency * i / sampleRate));
     return signal;
 }
 

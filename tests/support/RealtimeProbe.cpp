@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
- #define VARN_PROBE_INTERPOSES 0
+#define VARN_PROBE_INTERPOSES 0
 #else
- #define VARN_PROBE_INTERPOSES 1
+#define VARN_PROBE_INTERPOSES 1
 #endif
 
 namespace
@@ -90,72 +90,72 @@ std::size_t ProbeTally::*const yields = &ProbeTally::yieldsOrSleeps;
 
 extern "C"
 {
-void* malloc (std::size_t size)
-{
-    note (heap);
-    return __libc_malloc (size);
-}
-
-void* calloc (std::size_t count, std::size_t size)
-{
-    note (heap);
-    return __libc_calloc (count, size);
-}
-
-void* realloc (void* pointer, std::size_t size)
-{
-    note (heap);
-    return __libc_realloc (pointer, size);
-}
-
-void free (void* pointer)
-{
-    if (pointer != nullptr)
+    void* malloc (std::size_t size)
+    {
         note (heap);
-    __libc_free (pointer);
-}
+        return __libc_malloc (size);
+    }
 
-void* memalign (std::size_t alignment, std::size_t size)
-{
-    note (heap);
-    return __libc_memalign (alignment, size);
-}
+    void* calloc (std::size_t count, std::size_t size)
+    {
+        note (heap);
+        return __libc_calloc (count, size);
+    }
 
-void* aligned_alloc (std::size_t alignment, std::size_t size)
-{
-    note (heap);
-    return __libc_memalign (alignment, size);
-}
+    void* realloc (void* pointer, std::size_t size)
+    {
+        note (heap);
+        return __libc_realloc (pointer, size);
+    }
 
-int posix_memalign (void** out, std::size_t alignment, std::size_t size)
-{
-    note (heap);
-    if (alignment % sizeof (void*) != 0 || (alignment & (alignment - 1)) != 0)
-        return 22; // EINVAL
-    void* pointer = __libc_memalign (alignment, size);
-    if (pointer == nullptr)
-        return 12; // ENOMEM
-    *out = pointer;
-    return 0;
-}
+    void free (void* pointer)
+    {
+        if (pointer != nullptr)
+            note (heap);
+        __libc_free (pointer);
+    }
 
-int pthread_mutex_lock (pthread_mutex_t* mutex)
-{
-    note (waits);
-    return realMutexLock() (mutex);
-}
+    void* memalign (std::size_t alignment, std::size_t size)
+    {
+        note (heap);
+        return __libc_memalign (alignment, size);
+    }
 
-int sched_yield()
-{
-    note (yields);
-    return __sched_yield();
-}
+    void* aligned_alloc (std::size_t alignment, std::size_t size)
+    {
+        note (heap);
+        return __libc_memalign (alignment, size);
+    }
 
-int nanosleep (const timespec* requested, timespec* remaining)
-{
-    note (yields);
-    return __nanosleep (requested, remaining);
-}
+    int posix_memalign (void** out, std::size_t alignment, std::size_t size)
+    {
+        note (heap);
+        if (alignment % sizeof (void*) != 0 || (alignment & (alignment - 1)) != 0)
+            return 22; // EINVAL
+        void* pointer = __libc_memalign (alignment, size);
+        if (pointer == nullptr)
+            return 12; // ENOMEM
+        *out = pointer;
+        return 0;
+    }
+
+    int pthread_mutex_lock (pthread_mutex_t* mutex)
+    {
+        note (waits);
+        return realMutexLock() (mutex);
+    }
+
+    int sched_yield()
+    {
+        note (yields);
+        return __sched_yield();
+    }
+
+    int nanosleep (const timespec* requested, timespec* remaining)
+    {
+        note (yields);
+        return __nanosleep (requested, remaining);
+    }
 }
 
 #endif

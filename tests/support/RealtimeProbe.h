@@ -9,8 +9,8 @@ namespace varncomp::test
 // must never do: touch the C heap, wait on a mutex, or give up the processor.
 struct RealtimeViolations
 {
-    std::size_t heapCalls = 0;     // malloc, calloc, realloc, free (non-null), memalign forms
-    std::size_t mutexWaits = 0;    // pthread_mutex_lock (trylock is allowed)
+    std::size_t heapCalls = 0;      // malloc, calloc, realloc, free (non-null), memalign forms
+    std::size_t mutexWaits = 0;     // pthread_mutex_lock (trylock is allowed)
     std::size_t yieldsOrSleeps = 0; // sched_yield, nanosleep, usleep
 
     bool any() const noexcept { return heapCalls + mutexWaits + yieldsOrSleeps > 0; }

@@ -17,7 +17,7 @@ public:
         info.setIsPlaying (playing);
         info.setBpm (bpm);
         info.setPpqPosition (ppq);
-        info.setTimeSignature (TimeSignature{ numerator, denominator });
+        info.setTimeSignature (TimeSignature { numerator, denominator });
         return info;
     }
 
