@@ -8,7 +8,7 @@
 #include <cstring>
 
 #if JUCE_MAC || JUCE_IOS
-#include <xlocale.h>
+    #include <xlocale.h>
 #endif
 
 namespace varncomp
