@@ -1,6 +1,7 @@
 #include "processor/NumberText.h"
 
 #include <cerrno>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -40,6 +41,13 @@ locale_t classicNumericLocale()
     static const ClassicNumericLocale locale;
     return locale.get();
 }
+
+// The "C" locale's white space: JUCE's own trimming asks the process locale.
+juce::String trimmedOfCWhiteSpace (const juce::String& text)
+{
+    constexpr const char* cWhiteSpace = " \t\n\v\f\r";
+    return text.trimCharactersAtStart (cWhiteSpace).trimCharactersAtEnd (cWhiteSpace);
+}
 } // namespace
 
 std::optional<double> readFiniteNumber (const juce::String& text)
@@ -48,10 +56,7 @@ std::optional<double> readFiniteNumber (const juce::String& text)
     if (locale == static_cast<locale_t> (nullptr))
         return std::nullopt;
 
-    // The "C" locale's white space: JUCE's own trimming asks the process
-    // locale.
-    constexpr const char* cWhiteSpace = " \t\n\v\f\r";
-    const auto trimmed = text.trimCharactersAtStart (cWhiteSpace).trimCharactersAtEnd (cWhiteSpace);
+    const auto trimmed = trimmedOfCWhiteSpace (text);
     const char* const begin = trimmed.toRawUTF8();
     const auto length = std::strlen (begin);
     char* end = nullptr;
@@ -61,6 +66,21 @@ std::optional<double> readFiniteNumber (const juce::String& text)
     const bool rangeError = errno == ERANGE;
 
     if (end == begin || end != begin + length || rangeError || ! std::isfinite (value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<std::int64_t> readWholeInt64 (const juce::String& text)
+{
+    const auto trimmed = trimmedOfCWhiteSpace (text);
+    const char* const begin = trimmed.toRawUTF8();
+    const char* const end = begin + std::strlen (begin);
+
+    // from_chars takes exactly this form: no plus sign, no white space, and
+    // a range error for values beyond 64 bits.
+    std::int64_t value = 0;
+    const auto [stop, error] = std::from_chars (begin, end, value, 10);
+    if (error != std::errc {} || stop != end)
         return std::nullopt;
     return value;
 }

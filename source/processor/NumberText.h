@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdint>
 #include <optional>
 
 namespace varncomp
@@ -16,5 +17,11 @@ namespace varncomp
 //
 // Thread-safe: the C locale it reads with is created once and never changed.
 std::optional<double> readFiniteNumber (const juce::String& text);
+
+// Reads a text that must be exactly one base-10 signed 64-bit integer: an
+// optional leading minus, then digits, nothing else (no plus sign, decimal
+// point or exponent), within the 64-bit range. Surrounding white space is
+// allowed as above. Independent of the process locale; thread-safe.
+std::optional<std::int64_t> readWholeInt64 (const juce::String& text);
 
 } // namespace varncomp

@@ -228,6 +228,19 @@ TEST (BuiltBundle, StateLoadsIntoAFreshInstance)
     for (int i = 0; i < parameters.size(); ++i)
         EXPECT_NE (saver.values[static_cast<size_t> (i)], parameters[i]->getDefaultValue()) << parameters[i]->getName (64);
 
+    // Accent Hold is among the switches turned on, so the state carries the
+    // held groove (empty: nothing was played), and the fresh instance takes
+    // the state only when that element decodes.
+    int emptyHeldGrooves = 0;
+    withPluginXml (saver.state,
+                   [&emptyHeldGrooves] (juce::XmlElement& xml)
+                   {
+                       for (const auto* child : xml.getChildIterator())
+                           if (child->getTagName() == "AccentMemoryState" && child->getStringAttribute ("bars") == "0")
+                               ++emptyHeldGrooves;
+                   });
+    EXPECT_EQ (emptyHeldGrooves, 1);
+
     auto fresh = varntest::loadBuiltPlugin();
     ASSERT_NE (fresh, nullptr);
     load (*fresh, saver.state);

@@ -1,3 +1,7 @@
+#include "support/AccentRig.h"
+#include "support/GrooveRecords.h"
+#include "support/ProcessorHarness.h"
+#include "support/ScriptedPlayHead.h"
 #include "support/StateLoadFixture.h"
 
 #include <gtest/gtest.h>
@@ -204,6 +208,41 @@ TEST_F (StoredState, QueuedRestoreIsReplacedByALaterLoadAndTakenByPreparation)
 
     processor.prepareToPlay (48000.0, 512);
     EXPECT_FALSE (processor.queuedAccentRestore().has_value());
+}
+
+TEST (StoredHeldGroove, ALearnedGrooveSavedUnderAccentHoldReturnsInAFreshInstance)
+{
+    // A click on every quarter at 120 bpm for three bars and a quarter: bars
+    // 0 to 2 are committed once the line of bar 3 has passed.
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 512;
+    constexpr std::int64_t quarter = 24000;
+    std::vector<float> clicks (static_cast<size_t> (13 * quarter));
+    for (std::int64_t q = 0; q < 12; ++q)
+        varntest::addClick (clicks, q * quarter, 0.5f);
+
+    varntest::ProcessorHarness learner;
+    learner.prepare (rate, blockSize);
+    varntest::ScriptedPlayHead playHead;
+    learner.processor().setPlayHead (&playHead);
+    learner.process ({ clicks, clicks }, blockSize, [&] (int samples) { playHead.advance (samples, rate); });
+    learner.processor().setPlayHead (nullptr);
+    learner.set ("accent_hold", 1.0f);
+
+    const auto learned = learner.processor().readAccentSnapshot();
+    ASSERT_EQ (learned.groove.count, 3);
+    ASSERT_GT (learned.groove.bars[0].hitCount, 0);
+
+    juce::MemoryBlock blob;
+    learner.processor().getStateInformation (blob);
+
+    VarnProcessor fresh;
+    fresh.setStateInformation (blob.getData(), static_cast<int> (blob.getSize()));
+    fresh.prepareToPlay (rate, blockSize);
+    const auto restored = fresh.readAccentSnapshot();
+    varntest::expectSameGroove (learned.groove, restored.groove);
+    EXPECT_EQ (fresh.getParameterTree().getRawParameterValue ("accent_hold")->load(), 1.0f);
+    fresh.releaseResources();
 }
 
 } // namespace
