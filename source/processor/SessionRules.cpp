@@ -45,9 +45,11 @@ using RuleTable = std::array<SessionRule, param::count>;
 RuleTable makeSessionRules()
 {
     RuleTable rules {};
-    const auto rule = [&rules] (int index, double defaultValue, RuleKind kind, RuleGroup group = RuleGroup::none, bool required = false)
-    { rules[static_cast<std::size_t> (index)] = { parameterIdAt (index), defaultValue, kind, group, required }; };
-    const auto requiredRule = [&rule] (int index, double defaultValue) { rule (index, defaultValue, RuleKind::inRange, RuleGroup::none, true); };
+    const auto rule = [&rules] (int index, double defaultValue, RuleKind kind, RuleGroup group = RuleGroup::none, bool required = false) {
+        rules[static_cast<std::size_t> (index)] = { parameterIdAt (index), defaultValue, kind, group, required };
+    };
+    const auto requiredRule = [&rule] (int index, double defaultValue)
+    { rule (index, defaultValue, RuleKind::inRange, RuleGroup::none, true); };
 
     requiredRule (param::thresholdDb, -18.0);
     requiredRule (param::ratio, 4.0);
@@ -261,9 +263,7 @@ void appendRuleDefaults (juce::XmlElement& root, const SeenFlags& seen)
 }
 } // namespace
 
-std::unique_ptr<juce::XmlElement> parseSession (const void* data,
-                                                int sizeInBytes,
-                                                const juce::Identifier& stateType,
+std::unique_ptr<juce::XmlElement> parseSession (const void* data, int sizeInBytes, const juce::Identifier& stateType,
                                                 const juce::AudioProcessorValueTreeState& parameters)
 {
     if (data == nullptr || sizeInBytes < 1 || sizeInBytes > maximumStateBytes)
@@ -285,8 +285,8 @@ std::unique_ptr<juce::XmlElement> parseSession (const void* data,
     // and an older one never does.
     if (seen[static_cast<std::size_t> (param::style)] != schemaPresent)
         return nullptr;
-    if (! holdsEveryRequiredValue (seen) || ! groupIsAllOrNothing (seen, RuleGroup::gains)
-        || ! groupIsAllOrNothing (seen, RuleGroup::cutSlopes))
+    if (! holdsEveryRequiredValue (seen) || ! groupIsAllOrNothing (seen, RuleGroup::gains) ||
+        ! groupIsAllOrNothing (seen, RuleGroup::cutSlopes))
         return nullptr;
 
     appendRuleDefaults (*xml, seen);

@@ -19,9 +19,7 @@ inline constexpr int maximumStateBytes = 1048576;
 //
 // Outside text is checked before it reaches JUCE's XML parser (see
 // passesXmlPreScan). Any thread; allocates; never throws on bad input.
-std::unique_ptr<juce::XmlElement> parseSession (const void* data,
-                                                int sizeInBytes,
-                                                const juce::Identifier& stateType,
+std::unique_ptr<juce::XmlElement> parseSession (const void* data, int sizeInBytes, const juce::Identifier& stateType,
                                                 const juce::AudioProcessorValueTreeState& parameters);
 
 } // namespace varncomp::session

@@ -168,8 +168,10 @@ std::vector<RuleCase> ruleCases()
         { "other child carrying a parameter id", child ("<Setting id=\"ratio\" value=\"nan\"/>"), false },
         { "PARAM in other case carrying a parameter id", child ("<param id=\"ratio\" value=\"7\"/>"), false },
         // JUCE's tree reads "base64:x" as a property x, the first one found winning.
-        { "PARAM with a base64 twin of its value", both (without ({ "ratio" }), child ("<PARAM base64:value=\"" + base64Of ("abcd") + "\" id=\"ratio\" value=\"5\"/>")), false },
-        { "PARAM with a base64 twin of its id", both (without ({ "ratio" }), child ("<PARAM base64:id=\"" + base64Of ("ratio_x") + "\" id=\"ratio\" value=\"5\"/>")), false },
+        { "PARAM with a base64 twin of its value",
+          both (without ({ "ratio" }), child ("<PARAM base64:value=\"" + base64Of ("abcd") + "\" id=\"ratio\" value=\"5\"/>")), false },
+        { "PARAM with a base64 twin of its id",
+          both (without ({ "ratio" }), child ("<PARAM base64:id=\"" + base64Of ("ratio_x") + "\" id=\"ratio\" value=\"5\"/>")), false },
         // Of two attributes with one name, JUCE's tree reads the first and saves the last.
         { "PARAM with two values", both (without ({ "ratio" }), child ("<PARAM id=\"ratio\" value=\"5\" value=\"400\"/>")), false },
         { "other child with two ids", child ("<Notes id=\"notes\" id=\"ratio\" value=\"400\"/>"), false },
@@ -178,14 +180,16 @@ std::vector<RuleCase> ruleCases()
     for (const auto& id : requiredIds())
         cases.push_back ({ "missing " + id.toStdString(), without ({ id }), false });
 
-    const auto blobCase = [] (std::string name, bool accepted, std::function<juce::MemoryBlock (juce::XmlElement&)> blob)
-    { return RuleCase { std::move (name), {}, accepted, {}, std::move (blob) }; };
+    const auto blobCase = [] (std::string name, bool accepted, std::function<juce::MemoryBlock (juce::XmlElement&)> blob) {
+        return RuleCase { std::move (name), {}, accepted, {}, std::move (blob) };
+    };
 
     cases.push_back (blobCase ("blob of 1,048,576 bytes", true, [] (juce::XmlElement& d) { return blobOfSize (d, 1048576); }));
     cases.push_back (blobCase ("blob of 1,048,577 bytes", false, [] (juce::XmlElement& d) { return blobOfSize (d, 1048577); }));
     cases.push_back (blobCase ("blob of 0 bytes", false, [] (juce::XmlElement&) { return juce::MemoryBlock(); }));
     cases.push_back (blobCase ("plain text without framing", false,
-                               [] (juce::XmlElement& d) { return juce::MemoryBlock (d.toString().toRawUTF8(), d.toString().getNumBytesAsUTF8()); }));
+                               [] (juce::XmlElement& d)
+                               { return juce::MemoryBlock (d.toString().toRawUTF8(), d.toString().getNumBytesAsUTF8()); }));
     cases.push_back (blobCase ("XML cut short", false,
                                [] (juce::XmlElement& d)
                                {
