@@ -90,13 +90,19 @@ TEST (EqBankRing, ThreadedHandOverNeverTearsARecord)
                     std::this_thread::yield();
         });
 
+    // Both sides yield when they find nothing to do, so the hand-over also
+    // completes on a loaded machine with fewer cores than threads.
     std::uint64_t newestSeen = 0;
     std::uint64_t takes = 0;
     EqBankRecord taken;
-    for (long attempts = 0; newestSeen < last && attempts < 200'000'000; ++attempts)
+    for (long idle = 0; newestSeen < last && idle < 20'000'000;)
     {
         if (! ring.takeNewest (taken))
+        {
+            ++idle;
+            std::this_thread::yield();
             continue;
+        }
         ++takes;
         ASSERT_TRUE (isWhole (taken)) << "record " << taken.generation;
         ASSERT_GT (taken.generation, newestSeen);
