@@ -73,6 +73,7 @@ juce::AudioProcessorParameter* VarnProcessor::getBypassParameter() const
 
 juce::AudioProcessorEditor* VarnProcessor::createEditor()
 {
+    // JUCE's generic editor shows every parameter until the plug-in has its own window.
     return new juce::GenericAudioProcessorEditor (*this);
 }
 
