@@ -69,6 +69,13 @@ Layout layoutFor (juce::Rectangle<float> area)
     return layout;
 }
 
+Status statusFor (std::uint64_t markersDropped)
+{
+    if (markersDropped > 0)
+        return { "MARKERS DROPPED " + juce::String (markersDropped), accent_palette::expressive };
+    return { "LAST 6 s  |  TICKS: HIT TREATMENT", accent_palette::muted };
+}
+
 Grid gridFor (const Layout& layout)
 {
     Grid grid;

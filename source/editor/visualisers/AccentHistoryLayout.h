@@ -38,6 +38,16 @@ struct Layout
 
 Layout layoutFor (juce::Rectangle<float> area);
 
+// The text at the right of the legend row: the count of markers the editor
+// missed since it claimed the ring, or the plain caption.
+struct Status
+{
+    juce::String text;
+    juce::Colour colour;
+};
+
+Status statusFor (std::uint64_t markersDropped);
+
 // The horizontal grid rows (five in the level lane, three in the reduction
 // lane) and the seven second lines, at whole pixels.
 struct Grid

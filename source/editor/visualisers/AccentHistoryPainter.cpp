@@ -43,10 +43,9 @@ void paintLegend (juce::Graphics& g, const Layout& layout, std::uint64_t markers
         g.drawText (legendEntries[i].text, slot.label, juce::Justification::centredLeft, false);
     }
 
-    const bool dropped = markersDropped > 0;
-    g.setColour (dropped ? accent_palette::expressive : accent_palette::muted);
-    g.drawText (dropped ? "MARKERS DROPPED " + juce::String (markersDropped) : juce::String ("LAST 6 s  |  TICKS: HIT TREATMENT"),
-                layout.status, juce::Justification::centredRight, true);
+    const auto status = accent_history::statusFor (markersDropped);
+    g.setColour (status.colour);
+    g.drawText (status.text, layout.status, juce::Justification::centredRight, true);
 }
 
 void paintGrid (juce::Graphics& g, const Layout& layout)
