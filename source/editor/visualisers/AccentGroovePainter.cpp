@@ -62,6 +62,8 @@ void paintBarGrid (juce::Graphics& g, const Layout& layout, double barLength)
 
 void paintRememberedHits (juce::Graphics& g, const Layout& layout, const VisualSnapshot& snapshot)
 {
+    // One shape per bar: the renderer's cost is per filled shape rather than
+    // per dot, while the bars still stack where they agree.
     constexpr float dotSize = 4.4f;
     g.setColour (accent_palette::remembered.withAlpha (0.55f));
     const int shown = accent_groove::shownBarsOf (snapshot);
@@ -70,14 +72,16 @@ void paintRememberedHits (juce::Graphics& g, const Layout& layout, const VisualS
         const auto& bar = snapshot.groove.bars[static_cast<std::size_t> (b)];
         const float offset = accent_groove::fanOffset (b, shown, layout.laneHeight);
         const int hitCount = std::clamp (bar.hitCount, 0, accent::GrooveMemory::maxHitsPerBar);
+        juce::Path dots;
         for (int h = 0; h < hitCount; ++h)
         {
             const auto& hit = bar.hits[static_cast<std::size_t> (h)];
             if (hit.lane < 0 || hit.lane > 3)
                 continue;
             const float x = layout.xAt (accent_groove::barFraction (hit.position, bar.lengthQuarters));
-            g.fillEllipse (juce::Rectangle<float> (dotSize, dotSize).withCentre ({ x, layout.laneCentreY (hit.lane) + offset }));
+            dots.addEllipse (juce::Rectangle<float> (dotSize, dotSize).withCentre ({ x, layout.laneCentreY (hit.lane) + offset }));
         }
+        g.fillPath (dots);
     }
 }
 
@@ -144,6 +148,10 @@ const VisualSnapshot& snapshotOf (const AccentVisualData& data)
 
 void AccentMemoryVisualiser::paintGroove (juce::Graphics& g, juce::Rectangle<float> area, const AccentVisualData& data)
 {
+    // Everything of the view lies inside it; a clip of the view's own size
+    // keeps the renderer's per-shape work proportional to the view, not the window.
+    const juce::Graphics::ScopedSaveState savedState (g);
+    g.reduceClipRegion (area.getSmallestIntegerContainer());
     const auto& snapshot = snapshotOf (data);
     const auto layout = accent_groove::layoutFor (area);
     const double barLength = accent_groove::barLengthFor (snapshot);

@@ -217,6 +217,10 @@ void paintReadouts (juce::Graphics& g, const AccentVisualData& data, const Layou
 
 void AccentMemoryVisualiser::paintHistory (juce::Graphics& g, juce::Rectangle<float> area, const AccentVisualData& data)
 {
+    // Everything of the view lies inside it; a clip of the view's own size
+    // keeps the renderer's per-shape work proportional to the view, not the window.
+    const juce::Graphics::ScopedSaveState savedState (g);
+    g.reduceClipRegion (area.getSmallestIntegerContainer());
     paintAccentViewFrame (g, area);
     const auto layout = accent_history::layoutFor (area);
     const auto points = historyOf (data);
