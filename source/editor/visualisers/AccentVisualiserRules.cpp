@@ -81,16 +81,8 @@ juce::String AccentMemoryVisualiser::formatStageReadout (float inDb, float outDb
 
 ReductionSummary AccentMemoryVisualiser::summariseReduction (std::span<const AccentHistoryPoint> points)
 {
-    ReductionSummary summary;
-    for (const auto& point : points)
-    {
-        summary.peakAppliedDb = std::max (summary.peakAppliedDb, nonNegativeOrZero (point.appliedReductionDb));
-        summary.peakStyleDb = std::max (summary.peakStyleDb, nonNegativeOrZero (point.styleReductionDb));
-    }
-    if (! points.empty())
-        summary.latestAppliedDb = nonNegativeOrZero (points.back().appliedReductionDb);
-    summary.scaleDb = reductionScaleFor (std::max (summary.peakAppliedDb, summary.peakStyleDb));
-    return summary;
+    const auto pair = summariseMagnitudes (points, &AccentHistoryPoint::appliedReductionDb, &AccentHistoryPoint::styleReductionDb);
+    return { pair.latestFirst, pair.peakFirst, pair.peakSecond, pair.scaleDb };
 }
 
 } // namespace varncomp

@@ -69,19 +69,8 @@ void paintFigures (juce::Graphics& g, juce::Rectangle<float> area, const ActionS
 
 ActionSummary RXLActionVisualiser::summarise (std::span<const AccentHistoryPoint> points)
 {
-    ActionSummary summary;
-    for (const auto& point : points)
-    {
-        summary.peakUpDb = std::max (summary.peakUpDb, nonNegativeOrZero (point.upDb));
-        summary.peakDownDb = std::max (summary.peakDownDb, nonNegativeOrZero (point.downDb));
-    }
-    if (! points.empty())
-    {
-        summary.latestUpDb = nonNegativeOrZero (points.back().upDb);
-        summary.latestDownDb = nonNegativeOrZero (points.back().downDb);
-    }
-    summary.scaleDb = reductionScaleFor (std::max (summary.peakUpDb, summary.peakDownDb));
-    return summary;
+    const auto pair = summariseMagnitudes (points, &AccentHistoryPoint::upDb, &AccentHistoryPoint::downDb);
+    return { pair.latestFirst, pair.latestSecond, pair.peakFirst, pair.peakSecond, pair.scaleDb };
 }
 
 float RXLActionVisualiser::actionY (juce::Rectangle<float> area, float valueDb, float scaleDb)

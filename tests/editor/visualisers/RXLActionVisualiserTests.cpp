@@ -136,36 +136,35 @@ TEST (RXLActionVisualiser, AnEmptyColumnBreaksTheLine)
     EXPECT_EQ (subPathsOf (path), 3);
 }
 
-// 300 x 160 plot at (20, 20) on a black canvas with 4 dB of boost and cut
-// throughout: scale 6, so the up line sits at 100 - 4 / 6 x 80 = 46.7 and the
-// down line at 153.3, the centre line at 100.
+const juce::Colour upColour { 0xff4aa8ff };
+const juce::Colour downColour { 0xffd95663 };
+
+// A 300 x 160 plot at (20, 20) on a black canvas, with 4 dB of boost and cut
+// in every point: scale 6, so the up line sits at 100 - 4 / 6 x 80 = 46.7, the
+// down line at 153.3 and the centre line at 100.
+juce::Image paintSteadyAction (std::size_t pointCount)
+{
+    auto image = test::makeCanvas (400, 200);
+    juce::Graphics g (image);
+    const std::vector<AccentHistoryPoint> points (pointCount, action (4.0f, 4.0f));
+    RXLActionVisualiser::paint (g, { 20.0f, 20.0f, 300.0f, 160.0f }, points);
+    return image;
+}
+
 TEST (RXLActionVisualiser, UpLineLiesAboveTheCentreAndDownLineBelow)
 {
-    const juce::Colour up { 0xff4aa8ff };
-    const juce::Colour down { 0xffd95663 };
-    auto image = test::makeCanvas (400, 200);
-    {
-        juce::Graphics g (image);
-        const std::vector<AccentHistoryPoint> points (720, action (4.0f, 4.0f));
-        RXLActionVisualiser::paint (g, { 20.0f, 20.0f, 300.0f, 160.0f }, points);
-    }
-    EXPECT_TRUE (test::pixelNear (image, 170, 46, up));
+    const auto image = paintSteadyAction (720);
+    EXPECT_TRUE (test::pixelNear (image, 170, 46, upColour));
     EXPECT_TRUE (test::pixelNear (image, 170, 100, juce::Colour (0xffc2c5c4)));
-    EXPECT_TRUE (test::pixelNear (image, 170, 153, down));
+    EXPECT_TRUE (test::pixelNear (image, 170, 153, downColour));
     EXPECT_TRUE (test::pixelNear (image, 170, 70, test::canvasColour)); // no background is drawn
 }
 
 TEST (RXLActionVisualiser, ShortHistoryLeavesTheLeftOfThePlotEmpty)
 {
-    const juce::Colour up { 0xff4aa8ff };
-    auto image = test::makeCanvas (400, 200);
-    {
-        juce::Graphics g (image);
-        const std::vector<AccentHistoryPoint> points (100, action (4.0f, 4.0f));
-        RXLActionVisualiser::paint (g, { 20.0f, 20.0f, 300.0f, 160.0f }, points);
-    }
+    const auto image = paintSteadyAction (100);
     // Columns 258..299, at x = 20 + i x 300 / 299: from 278.9 on.
-    EXPECT_TRUE (test::pixelNear (image, 300, 46, up));
+    EXPECT_TRUE (test::pixelNear (image, 300, 46, upColour));
     EXPECT_TRUE (test::pixelNear (image, 150, 46, test::canvasColour));
     EXPECT_TRUE (test::pixelNear (image, 270, 46, test::canvasColour));
 }
