@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace varncomp::accent_history
 {
@@ -17,8 +16,9 @@ constexpr float swatchWidth = 11.0f;
 constexpr float labelGap = 3.0f;
 
 // Six seconds at a rate nobody reports would overflow the sample axis; a
-// window this long is already wider than any history the editor holds.
-constexpr double longestWindow = static_cast<double> (std::numeric_limits<std::int64_t>::max() / 4);
+// window this long (2^61 samples, exact in a double) is already wider than any
+// history the editor holds.
+constexpr std::int64_t longestWindow = std::int64_t { 1 } << 61;
 constexpr std::int64_t windowWithoutRate = 264600; // six seconds at 44.1 kHz
 
 float positiveOrZero (float value) noexcept
@@ -101,7 +101,7 @@ TimeWindow timeWindowFor (double sampleRate, std::int64_t lastHistoryEnd)
 {
     std::int64_t length = windowWithoutRate;
     if (std::isfinite (sampleRate) && sampleRate > 0.0)
-        length = std::max<std::int64_t> (static_cast<std::int64_t> (std::min (6.0 * sampleRate, longestWindow)), 1);
+        length = std::max<std::int64_t> (static_cast<std::int64_t> (std::min (6.0 * sampleRate, static_cast<double> (longestWindow))), 1);
     return { lastHistoryEnd - length, lastHistoryEnd, length };
 }
 

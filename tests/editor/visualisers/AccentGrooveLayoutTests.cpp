@@ -68,6 +68,15 @@ TEST (AccentGrooveLayout, BarGridHasSixteenthLinesAndNumbersForBeatsInsideTheBar
     }
 }
 
+TEST (AccentGrooveLayout, BarGridStopsAtSixtyFourQuarters)
+{
+    // A corrupt bar length must not turn one paint into millions of lines:
+    // 4 x 64 + 1 lines at most, twice the longest bar the clock locks to.
+    const juce::Rectangle<float> plot { 0.0f, 0.0f, 400.0f, 100.0f };
+    EXPECT_EQ (gridFor (1e12, plot).count, maxGridLines);
+    EXPECT_EQ (gridFor (32.0, plot).count, 129u); // 16/2: every line drawn
+}
+
 TEST (AccentGrooveLayout, BarLengthComesFromTheClockThenTheNewestBar)
 {
     struct Row

@@ -69,6 +69,8 @@ TEST (AccentHistoryLayout, TimeWindowIsTheLastSixSecondsInSignedSamples)
         { "rate not a number", nan, 480000, 480000 - 264600, 264600 },
         { "rate zero", 0.0, 480000, 480000 - 264600, 264600 },
         { "no history yet", 48000.0, 0, -288000, 288000 },
+        // Six seconds of an absurd rate would not fit the sample axis: capped at 2^61 samples.
+        { "rate beyond the sample axis", 1e300, 0, -(std::int64_t { 1 } << 61), std::int64_t { 1 } << 61 },
         // 6 x 44100.5 = 264603 exactly.
         { "fractional rate", 44100.5, 264603, 0, 264603 },
     };
