@@ -411,7 +411,9 @@ TEST (CompressorPanelLowerPanels, TransitionsReportHeightsAndStopTheSidechainWor
         if (c.startAccent)
             panel.setAccentOpen (true);
         if (panel.sidechainOpen)
+        {
             ASSERT_TRUE (panel.spectrumWorker.start (48000.0));
+        }
 
         std::vector<std::pair<int, int>> calls;
         bool armedAtCall = false;
