@@ -11,6 +11,7 @@ Display* asDisplay (void* display)
 {
     return static_cast<Display*> (display);
 }
+
 } // namespace
 
 XServerView::XServerView() : display (XOpenDisplay (nullptr)) {}
@@ -34,7 +35,39 @@ juce::Rectangle<int> XServerView::windowSize (juce::ComponentPeer& peer) const
     return { 0, 0, static_cast<int> (width), static_cast<int> (height) };
 }
 
-int XServerView::mappedTopLevelWindows() const
+namespace
+{
+juce::Rectangle<int> firstMappedBelow (Display* display, ::Window window, int depth)
+{
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
+        return {};
+    juce::Rectangle<int> found;
+    for (unsigned int i = 0; i < count && found.isEmpty(); ++i)
+    {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes (display, children[i], &attributes) == 0 || attributes.map_state != IsViewable)
+            continue;
+        found = depth <= 1 ? juce::Rectangle<int> (0, 0, attributes.width, attributes.height)
+                           : firstMappedBelow (display, children[i], depth - 1);
+    }
+    if (children != nullptr)
+        XFree (children);
+    return found;
+}
+} // namespace
+
+juce::Rectangle<int> XServerView::mappedDescendantSize (juce::ComponentPeer& peer, int depth) const
+{
+    if (display == nullptr)
+        return {};
+    const auto window = static_cast<::Window> (reinterpret_cast<juce::pointer_sized_uint> (peer.getNativeHandle()));
+    return firstMappedBelow (asDisplay (display), window, depth);
+}
+
+int XServerView::topLevelWindows (bool mappedOnly) const
 {
     if (display == nullptr)
         return -1;
@@ -43,16 +76,17 @@ int XServerView::mappedTopLevelWindows() const
     unsigned int count = 0;
     if (XQueryTree (asDisplay (display), DefaultRootWindow (asDisplay (display)), &root, &parent, &children, &count) == 0)
         return -1;
-    int mapped = 0;
+    int counted = 0;
     for (unsigned int i = 0; i < count; ++i)
     {
         XWindowAttributes attributes;
-        if (XGetWindowAttributes (asDisplay (display), children[i], &attributes) != 0 && attributes.map_state == IsViewable)
-            ++mapped;
+        if (! mappedOnly ||
+            (XGetWindowAttributes (asDisplay (display), children[i], &attributes) != 0 && attributes.map_state == IsViewable))
+            ++counted;
     }
     if (children != nullptr)
         XFree (children);
-    return mapped;
+    return counted;
 }
 
 } // namespace varncomp::test

@@ -60,8 +60,14 @@ public:
     // The size the X server holds for the peer's window, or an empty rectangle.
     juce::Rectangle<int> windowSize (juce::ComponentPeer& peer) const;
 
-    // Windows below the root that are mapped, or -1 when the server cannot tell.
-    int mappedTopLevelWindows() const;
+    // The size of the first mapped window `depth` levels below the peer's
+    // window (1: its children), or an empty rectangle when there is none.
+    // An embedded plug-in's window sits below the host's embedding window.
+    juce::Rectangle<int> mappedDescendantSize (juce::ComponentPeer& peer, int depth) const;
+
+    // Windows directly below the root (all, or only the mapped ones), or -1
+    // when the server cannot tell.
+    int topLevelWindows (bool mappedOnly) const;
 
 private:
     void* display;
