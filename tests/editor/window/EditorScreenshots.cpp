@@ -33,7 +33,8 @@ public:
         const double secondsInBeat = inBeat * 60.0 / beatsPerMinute;
         const double secondsInEighth = inEighth * 30.0 / beatsPerMinute;
 
-        const double kick = 0.9 * std::exp (-secondsInBeat / 0.15) * std::sin (2.0 * juce::MathConstants<double>::pi * 55.0 * secondsInBeat);
+        const double kick =
+            0.9 * std::exp (-secondsInBeat / 0.15) * std::sin (2.0 * juce::MathConstants<double>::pi * 55.0 * secondsInBeat);
         const double snare = beatNumber % 2 == 1 ? 0.5 * std::exp (-secondsInBeat / 0.08) * noise() : 0.0;
         const double hat = 0.15 * std::exp (-secondsInEighth / 0.02) * noise();
         ++position;
@@ -105,7 +106,8 @@ int main (int argc, char** argv)
         juce::Button* toggle;
         const char* fileName;
     };
-    for (const auto& picture : { Picture { &panel.sideChainButton, "editor-sidechain.png" }, Picture { &panel.accentMemoryButton, "editor-accent.png" } })
+    for (const auto& picture :
+         { Picture { &panel.sideChainButton, "editor-sidechain.png" }, Picture { &panel.accentMemoryButton, "editor-accent.png" } })
     {
         picture.toggle->setToggleState (true, juce::sendNotificationSync);
         playDrums (*processor, *editor, 4.0);
