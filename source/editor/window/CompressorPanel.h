@@ -202,6 +202,8 @@ private:
     void layoutMainRotaries();
     void layoutAccentControls();
     void layoutSidechainControls();
+    void closeSidechainPanel();
+    void finishLowerPanelChange (int oldHeight);
     void reportLowerPanelChange (int oldHeight);
     std::array<juce::Slider*, 4> accentKnobs() noexcept;
     std::array<juce::Button*, 3> accentButtons() noexcept;

@@ -163,30 +163,32 @@ void CompressorPanel::setSidechainOpen (bool open)
     }
     else
     {
-        finishGraphDrag();
-        sidechainOpen = false;
-        sideChainButton.setToggleState (false, juce::dontSendNotification);
-        stopSpectrumWorker();
+        closeSidechainPanel();
     }
-    updateSidechainControls();
-    updateAccentControls();
-    reportLowerPanelChange (oldHeight);
-    resized();
-    repaint();
+    finishLowerPanelChange (oldHeight);
 }
 
 void CompressorPanel::setAccentOpen (bool open)
 {
     const int oldHeight = layout::lowerPanelHeight (sidechainOpen, accentOpen);
     if (open && sidechainOpen)
-    {
-        finishGraphDrag();
-        sidechainOpen = false;
-        sideChainButton.setToggleState (false, juce::dontSendNotification);
-        stopSpectrumWorker();
-    }
+        closeSidechainPanel();
     accentOpen = open;
     accentMemoryButton.setToggleState (open, juce::dontSendNotification);
+    finishLowerPanelChange (oldHeight);
+}
+
+void CompressorPanel::closeSidechainPanel()
+{
+    // The graph's gestures end and the spectrum thread stops with the panel that shows them.
+    finishGraphDrag();
+    sidechainOpen = false;
+    sideChainButton.setToggleState (false, juce::dontSendNotification);
+    stopSpectrumWorker();
+}
+
+void CompressorPanel::finishLowerPanelChange (int oldHeight)
+{
     updateSidechainControls();
     updateAccentControls();
     reportLowerPanelChange (oldHeight);

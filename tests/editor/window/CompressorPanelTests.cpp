@@ -150,7 +150,7 @@ TEST (CompressorPanelHeader, SaturationAmountReadsInPercentAndReturnsTo25)
     EXPECT_DOUBLE_EQ (amount.getDoubleClickReturnValue(), 25.0);
     EXPECT_EQ (amount.getSliderStyle(), juce::Slider::RotaryHorizontalVerticalDrag);
     EXPECT_EQ (amount.getTextBoxPosition(), juce::Slider::TextBoxBelow);
-    EXPECT_FALSE (amount.isTextBoxEditable() == false);
+    EXPECT_TRUE (amount.isTextBoxEditable());
 }
 
 // Counts what reaches the host for one parameter.
