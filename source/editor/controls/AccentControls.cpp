@@ -8,8 +8,6 @@ namespace varncomp
 
 namespace
 {
-constexpr int accentControlsMinimumHeight = 820;
-
 struct AccentKnobSpec
 {
     const char* name;
@@ -108,19 +106,6 @@ std::unique_ptr<ButtonAttachment> configureAccentButtons (const AccentButtons& b
         panel.repaint();
     };
     return holdAttachment;
-}
-
-bool accentControlsShown (bool accentOpen, int panelHeight)
-{
-    return accentOpen && panelHeight >= accentControlsMinimumHeight;
-}
-
-void setAccentControlsVisible (const AccentKnobs& knobs, const AccentButtons& buttons, bool visible)
-{
-    for (auto* knob : inOrder (knobs))
-        knob->setVisible (visible);
-    for (auto* button : { &buttons.hold, &buttons.forget, &buttons.bypass })
-        button->setVisible (visible);
 }
 
 } // namespace varncomp

@@ -53,9 +53,4 @@ std::unique_ptr<ButtonAttachment> configureAccentButtons (const AccentButtons& b
                                                           const ControlHost& host, const AccentCallbacks& callbacks,
                                                           std::vector<accent::VisualMarker>& visualMarkers);
 
-// The accent controls fit only below the accent panel's history view.
-bool accentControlsShown (bool accentOpen, int panelHeight);
-
-void setAccentControlsVisible (const AccentKnobs& knobs, const AccentButtons& buttons, bool visible);
-
 } // namespace varncomp

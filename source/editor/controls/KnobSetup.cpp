@@ -1,5 +1,7 @@
 #include "editor/controls/KnobSetup.h"
 
+#include "editor/window/TypedValueGuard.h"
+
 namespace varncomp
 {
 
@@ -15,7 +17,7 @@ std::unique_ptr<SliderAttachment> attachWithValueText (juce::AudioProcessorValue
     if (tree.getParameter (id) == nullptr)
         return {};
 
-    auto attachment = std::make_unique<SliderAttachment> (tree, id, knob);
+    auto attachment = attachKnob (tree, id, knob);
     knob.textFromValueFunction = std::move (valueText);
     knob.valueFromTextFunction = readingKnobWordsFirst (words, std::move (knob.valueFromTextFunction));
     knob.updateText();

@@ -15,8 +15,9 @@ using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
 void makeRotaryWithTextBox (juce::Slider& knob, int boxWidth, int boxHeight);
 
 // Attaches `knob` to parameter `id` (nothing when the tree lacks it), then
-// puts the knob's own text rule and word reader in place of the
-// attachment's and refreshes the text.
+// puts the knob's own text rule in place of the attachment's and reads
+// typed text with the knob's own words first, then the guarded parameter
+// parser; refreshes the text.
 std::unique_ptr<SliderAttachment> attachWithValueText (juce::AudioProcessorValueTreeState& tree, const juce::String& id, juce::Slider& knob,
                                                        std::function<juce::String (double)> valueText, KnobWords words = KnobWords::none);
 

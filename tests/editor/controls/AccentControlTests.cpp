@@ -120,18 +120,4 @@ TEST (AccentBypass, NewControlsShowABypassedProcessor)
     EXPECT_EQ (bypassCalls, 0) << "showing the state calls nothing back";
 }
 
-TEST (AccentControls, AreShownOnlyWithTheAccentPanelOpenAtLeast820High)
-{
-    EXPECT_FALSE (varncomp::accentControlsShown (true, 819));
-    EXPECT_TRUE (varncomp::accentControlsShown (true, 820));
-    EXPECT_FALSE (varncomp::accentControlsShown (false, 1220));
-
-    ControlRig rig;
-    for (auto* c : { static_cast<juce::Component*> (&rig.accentBarsSlider), static_cast<juce::Component*> (&rig.accentHoldButton),
-                     static_cast<juce::Component*> (&rig.accentBypassButton) })
-        EXPECT_FALSE (c->isVisible()) << c->getName();
-    varncomp::setAccentControlsVisible (rig.accentKnobs(), rig.accentButtons(), true);
-    for (auto* c : { static_cast<juce::Component*> (&rig.accentToleranceSlider), static_cast<juce::Component*> (&rig.accentForgetButton) })
-        EXPECT_TRUE (c->isVisible()) << c->getName();
-}
 } // namespace

@@ -63,7 +63,7 @@ public:
 
         accentAttachments = varncomp::configureAccentKnobs (accentKnobs(), tree, host);
         accentHoldAttachment = varncomp::configureAccentButtons (accentButtons(), tree, host, callbacks, visualMarkers);
-        varncomp::setAccentControlsVisible (accentKnobs(), accentButtons(), false);
+        setAccentControlsVisible (false);
 
         externalSidechainAttachment = varncomp::configureExternalSidechainButton (externalSidechainButton, tree, host);
         const varncomp::BandMenuHooks hooks { [this] (std::size_t band) { graphDragEndRequests.push_back (band); },
@@ -95,6 +95,14 @@ public:
     {
         return { [this] (bool bypassed) { processor.setAccentBypassed (bypassed); }, [this] { return processor.isAccentBypassed(); },
                  [this] { processor.requestAccentForget(); } };
+    }
+
+    void setAccentControlsVisible (bool visible)
+    {
+        for (auto* c :
+             std::initializer_list<juce::Component*> { &accentBarsSlider, &accentSurpriseSlider, &accentDepthSlider, &accentToleranceSlider,
+                                                       &accentHoldButton, &accentForgetButton, &accentBypassButton })
+            c->setVisible (visible);
     }
 
     varncomp::AccentKnobs accentKnobs() { return { accentBarsSlider, accentSurpriseSlider, accentDepthSlider, accentToleranceSlider }; }
