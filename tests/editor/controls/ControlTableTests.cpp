@@ -46,6 +46,24 @@ TEST (ControlTable, MainKnobsAndCaptions)
     }
 }
 
+// A menu's items as "id text" lines.
+juce::StringArray itemsOf (const juce::ComboBox& menu)
+{
+    juce::StringArray items;
+    for (int i = 0; i < menu.getNumItems(); ++i)
+        items.add (juce::String (menu.getItemId (i)) + " " + menu.getItemText (i));
+    return items;
+}
+
+// The texts numbered from id 1 in order.
+juce::StringArray numbered (const juce::StringArray& texts)
+{
+    juce::StringArray items;
+    for (int i = 0; i < texts.size(); ++i)
+        items.add (juce::String (i + 1) + " " + texts[i]);
+    return items;
+}
+
 TEST (ControlTable, BandControls)
 {
     ControlRig rig;
@@ -69,25 +87,13 @@ TEST (ControlTable, BandControls)
         EXPECT_EQ (rig.bandButtons[b].getTooltip(), "Select sidechain EQ band " + n);
         EXPECT_FALSE (rig.bandButtons[b].getClickingTogglesState());
 
-        auto& shape = rig.bandShapeBoxes[b];
-        EXPECT_EQ (shape.getName(), "Band " + n + " shape");
-        EXPECT_EQ (shape.getTooltip(), "An extended shape overrides the legacy shape until Off, Bell or Low Cut is selected.");
-        ASSERT_EQ (shape.getNumItems(), shapes.size());
-        for (int i = 0; i < shapes.size(); ++i)
-        {
-            EXPECT_EQ (shape.getItemText (i), shapes[i]);
-            EXPECT_EQ (shape.getItemId (i), i + 1);
-        }
-
-        auto& slope = rig.bandSlopeBoxes[b];
-        EXPECT_EQ (slope.getName(), "Band " + n + " cut slope");
-        EXPECT_EQ (slope.getTooltip(), "Cut slope in dB per octave. Q is adjustable at 12 dB/oct.");
-        ASSERT_EQ (slope.getNumItems(), slopes.size());
-        for (int i = 0; i < slopes.size(); ++i)
-        {
-            EXPECT_EQ (slope.getItemText (i), slopes[i]);
-            EXPECT_EQ (slope.getItemId (i), i + 1);
-        }
+        EXPECT_EQ (rig.bandShapeBoxes[b].getName(), "Band " + n + " shape");
+        EXPECT_EQ (rig.bandShapeBoxes[b].getTooltip(),
+                   "An extended shape overrides the legacy shape until Off, Bell or Low Cut is selected.");
+        EXPECT_EQ (itemsOf (rig.bandShapeBoxes[b]), numbered (shapes));
+        EXPECT_EQ (rig.bandSlopeBoxes[b].getName(), "Band " + n + " cut slope");
+        EXPECT_EQ (rig.bandSlopeBoxes[b].getTooltip(), "Cut slope in dB per octave. Q is adjustable at 12 dB/oct.");
+        EXPECT_EQ (itemsOf (rig.bandSlopeBoxes[b]), numbered (slopes));
 
         for (std::size_t i = 0; i < 3; ++i)
         {
