@@ -1,5 +1,6 @@
 #include "editor/controls/ControlProperties.h"
 #include "editor/look/Palette.h"
+#include "editor/support/RealWindow.h"
 #include "editor/window/VarnEditor.h"
 #include "processor/PluginProcessor.h"
 
@@ -8,13 +9,10 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace
 {
+using varncomp::test::waitUntil;
+
 struct EditorOnProcessor
 {
     VarnProcessor processor;
@@ -93,23 +91,6 @@ TEST (PanelControls, ANewEditorShowsABypassedAccentMemory)
     const std::unique_ptr<VarnEditor> editor { dynamic_cast<VarnEditor*> (processor.createEditor()) };
     EXPECT_TRUE (editor->getPanel().accentBypassButton.getToggleState());
     EXPECT_TRUE (processor.isAccentBypassed());
-}
-
-// Runs the message loop until `done` holds, for at most `timeoutMs`.
-template <typename Condition>
-bool waitUntil (Condition done, int timeoutMs = 5000)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounter() > deadline)
-            return false;
-        while (juce::dispatchNextMessageOnSystemQueue (true))
-        {
-        }
-        juce::Thread::sleep (2);
-    }
-    return true;
 }
 
 struct DisplayCloser
