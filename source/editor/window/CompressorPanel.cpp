@@ -1,5 +1,6 @@
 #include "editor/window/CompressorPanel.h"
 
+#include "editor/controls/BandControls.h"
 #include "editor/look/Palette.h"
 #include "editor/window/TypedValueGuard.h"
 
@@ -244,8 +245,7 @@ void CompressorPanel::configureSaturationControls()
 
 void CompressorPanel::configurePanelToggles()
 {
-    addChildComponent (externalSidechainButton);
-    externalSidechainAttachment = std::make_unique<ButtonAttachment> (valueTreeState, "sidechain_external", externalSidechainButton);
+    externalSidechainAttachment = configureExternalSidechainButton (externalSidechainButton, valueTreeState, controlHost());
 
     const auto configure = [this] (juce::TextButton& toggle, const juce::String& tooltip)
     {

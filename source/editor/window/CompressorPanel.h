@@ -3,6 +3,8 @@
 #include "accent/AccentSnapshots.h"
 #include "accent/VisualMarker.h"
 #include "accent/VisualMarkerCollector.h"
+#include "editor/controls/ControlHost.h"
+#include "editor/controls/InteractionTracker.h"
 #include "editor/look/SteelLookAndFeel.h"
 #include "editor/sidechain/GraphDrag.h"
 #include "editor/sidechain/SpectrumWorker.h"
@@ -47,14 +49,7 @@ public:
     };
 
     // Marks the controls the user touches (mouse listener on the registered controls).
-    class InteractionTracker : public juce::MouseListener
-    {
-    public:
-        explicit InteractionTracker (CompressorPanel& ownerToUse) noexcept : owner (&ownerToUse) {}
-
-    private:
-        CompressorPanel* owner;
-    };
+    using InteractionTracker = varncomp::InteractionTracker;
 
     static constexpr std::size_t numMainControls = 12;
     static constexpr std::size_t numBands = 6;
@@ -102,7 +97,12 @@ public:
 
     // Interaction marking.
     void markControlUsed (juce::Component* component);
+    void clearAllUsedStates();
     void registerInteractiveControl (juce::Component& control);
+
+    // Sidechain band controls.
+    int currentBandShape (std::size_t band) const;
+    void selectSidechainBand (std::size_t band);
 
     // Sidechain graph and spectrum thread.
     void finishGraphDrag();
@@ -121,7 +121,7 @@ public:
     std::array<juce::Label, numMainControls> mainLabels;
     std::array<std::unique_ptr<SliderAttachment>, numMainControls> mainAttachments;
     bool suppressUsedMarks = true;
-    InteractionTracker interactionTracker { *this };
+    InteractionTracker interactionTracker { [this] (juce::Component* touched) { markControlUsed (touched); } };
     juce::Rectangle<float> presetFrame, styleFrame, sideChainFrame, accentFrame;
     juce::AudioProcessorValueTreeState& valueTreeState;
     std::atomic<float>& gainReductionDb;
@@ -207,6 +207,8 @@ private:
     void reportLowerPanelChange (int oldHeight);
     std::array<juce::Slider*, 4> accentKnobs() noexcept;
     std::array<juce::Button*, 3> accentButtons() noexcept;
+    ControlHost controlHost();
+    void finishGraphDragOnBand (std::size_t band);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CompressorPanel)
 };

@@ -2,6 +2,8 @@
 
 #include "editor/window/CompressorPanel.h"
 
+#include "editor/controls/BandControls.h"
+
 namespace varncomp
 {
 
@@ -133,13 +135,7 @@ void CompressorPanel::updateSidechainControls()
     for (auto& label : sidechainLabels)
         label.setVisible (shown);
     for (std::size_t b = 0; b < numBands; ++b)
-    {
-        const bool bandShown = shown && b == selectedBand;
-        bandShapeBoxes[b].setVisible (bandShown);
-        bandSlopeBoxes[b].setVisible (bandShown);
-        for (auto& knob : bandSliders[b])
-            knob.setVisible (bandShown);
-    }
+        updateBandControls ({ bandShapeBoxes[b], bandSlopeBoxes[b], bandSliders[b] }, shown && b == selectedBand);
 }
 
 void CompressorPanel::updateAccentControls()

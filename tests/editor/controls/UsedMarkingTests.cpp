@@ -1,0 +1,173 @@
+#include "ControlRig.h"
+
+#include "editor/controls/ControlProperties.h"
+#include "editor/look/Palette.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using varntest::ControlRig;
+
+juce::Component& textBoxOf (juce::Slider& slider)
+{
+    for (auto* child : slider.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            return *label;
+    throw std::runtime_error ("slider without a text box");
+}
+
+juce::Colour captionColour (const juce::Label& caption)
+{
+    return caption.findColour (juce::Label::textColourId);
+}
+
+// Every component below the panel that carries a used mark, by name.
+juce::StringArray markedBelow (const juce::Component& panel)
+{
+    juce::StringArray marked;
+    for (auto* child : panel.getChildren())
+    {
+        if (varncomp::isMarkedUsed (*child))
+            marked.add (child->getName().isEmpty() ? juce::String ("(unnamed)") : child->getName());
+        for (auto* grandChild : child->getChildren())
+            if (varncomp::isMarkedUsed (*grandChild))
+                marked.add (child->getName() + "/child");
+    }
+    return marked;
+}
+
+TEST (ControlProperties, ReadTheirAbsentDefaultsAndWhatWasSet)
+{
+    juce::Component plain;
+    EXPECT_FALSE (varncomp::isMarkedUsed (plain));
+    EXPECT_EQ (varncomp::defaultChoiceIdOf (plain), 1);
+    EXPECT_FALSE (varncomp::isFrameInterior (plain));
+    EXPECT_FALSE (varncomp::isCircular (plain));
+    EXPECT_FALSE (varncomp::isSliderReadout (plain));
+
+    juce::Component set;
+    varncomp::setMarkedUsed (set, true);
+    varncomp::setDefaultChoiceId (set, 4);
+    varncomp::setFrameInterior (set, true);
+    varncomp::setCircular (set, true);
+    varncomp::setSliderReadout (set, true);
+    EXPECT_TRUE (varncomp::isMarkedUsed (set));
+    EXPECT_EQ (varncomp::defaultChoiceIdOf (set), 4);
+    EXPECT_TRUE (varncomp::isFrameInterior (set));
+    EXPECT_TRUE (varncomp::isCircular (set));
+    EXPECT_TRUE (varncomp::isSliderReadout (set));
+    for (const auto* name : { "varnUsed", "varnDefaultChoiceId", "varnFrameInterior", "varnCircular", "isSliderReadout" })
+        EXPECT_TRUE (set.getProperties().contains (juce::Identifier (name))) << name;
+}
+
+// The mark climbs from the touched component up to the panel, never onto it
+// or beyond it, and leaves sibling trees alone.
+TEST (UsedMarking, MarksTheComponentAndItsParentsBelowThePanel)
+{
+    juce::Component outer, panel, group, child, sibling;
+    outer.addChildComponent (panel);
+    panel.addChildComponent (group);
+    panel.addChildComponent (sibling);
+    group.addChildComponent (child);
+
+    varncomp::markControlUsed (nullptr, panel, {});
+    varncomp::markControlUsed (&child, panel, {});
+    EXPECT_TRUE (varncomp::isMarkedUsed (child));
+    EXPECT_TRUE (varncomp::isMarkedUsed (group));
+    EXPECT_FALSE (varncomp::isMarkedUsed (panel));
+    EXPECT_FALSE (varncomp::isMarkedUsed (outer));
+    EXPECT_FALSE (varncomp::isMarkedUsed (sibling));
+
+    varncomp::markControlUsed (&panel, panel, {});
+    EXPECT_FALSE (varncomp::isMarkedUsed (panel));
+}
+
+TEST (UsedMarking, ANewSetOfControlsIsUnmarked)
+{
+    ControlRig rig;
+    EXPECT_TRUE (markedBelow (rig.panel).isEmpty()) << markedBelow (rig.panel).joinIntoString (", ");
+    for (auto& caption : rig.mainLabels)
+        EXPECT_EQ (captionColour (caption), varncomp::muted) << caption.getText();
+}
+
+// Touching a knob's text box marks box and knob and lights that knob's
+// caption only.
+TEST (UsedMarking, ATouchInsideAMainKnobColoursItsCaption)
+{
+    ControlRig rig;
+    auto& box = textBoxOf (rig.mainSliders[0]);
+    rig.markControlUsed (&box);
+
+    EXPECT_TRUE (varncomp::isMarkedUsed (box));
+    EXPECT_TRUE (varncomp::isMarkedUsed (rig.mainSliders[0]));
+    EXPECT_EQ (captionColour (rig.mainLabels[0]), juce::Colour (0xffffd699));
+    for (std::size_t j = 1; j < 12; ++j)
+        EXPECT_EQ (captionColour (rig.mainLabels[j]), varncomp::muted) << j;
+}
+
+// Value changes after set-up mark the knob, whether the user or the host
+// moved it; while the panel suppresses marks they mark nothing.
+TEST (UsedMarking, ValueChangesMarkTheirKnobUnlessSuppressed)
+{
+    ControlRig rig;
+    rig.suppressUsedMarks = true;
+    rig.setParameter ("ratio", 8.0f);
+    rig.accentDepthSlider.setValue (3.0, juce::sendNotificationSync);
+    rig.bandSlopeBoxes[0].setSelectedId (4, juce::sendNotificationSync);
+    EXPECT_TRUE (markedBelow (rig.panel).isEmpty()) << markedBelow (rig.panel).joinIntoString (", ");
+
+    rig.suppressUsedMarks = false;
+    rig.setParameter ("ratio", 2.0f);
+    rig.mainSliders[5].setValue (400.0, juce::sendNotificationSync);
+    rig.accentDepthSlider.setValue (9.0, juce::sendNotificationSync);
+    rig.bandSlopeBoxes[0].setSelectedId (2, juce::sendNotificationSync);
+    rig.bandShapeBoxes[1].setSelectedId (2, juce::sendNotificationSync);
+    rig.setParameter ("sc_3_gain", 6.0f);
+
+    auto marked = markedBelow (rig.panel);
+    marked.sort (false);
+    juce::StringArray expected { "Accent Depth", "Band 1 cut slope", "Band 2 shape", "Band 3 gain", "RATIO", "RELEASE" };
+    expected.sort (false);
+    EXPECT_EQ (marked, expected) << marked.joinIntoString (", ");
+    EXPECT_EQ (captionColour (rig.mainLabels[1]), juce::Colour (0xffffd699));
+    EXPECT_EQ (captionColour (rig.mainLabels[5]), juce::Colour (0xffffd699));
+    EXPECT_EQ (captionColour (rig.mainLabels[0]), varncomp::muted);
+}
+
+// The tracker reports what the mouse touched whatever the suppression flag.
+TEST (UsedMarking, TheTrackerMarksEvenWhileMarksAreSuppressed)
+{
+    ControlRig rig;
+    rig.suppressUsedMarks = true;
+    auto& box = textBoxOf (rig.mainSliders[0]);
+    const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &box, &box,
+                                  juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 1, false);
+    rig.tracker.mouseWheelMove (event, {});
+    EXPECT_TRUE (varncomp::isMarkedUsed (box));
+    EXPECT_TRUE (varncomp::isMarkedUsed (rig.mainSliders[0]));
+    EXPECT_EQ (captionColour (rig.mainLabels[0]), juce::Colour (0xffffd699));
+}
+
+// After a reset only the four accent knobs keep their marks; every caption
+// is muted again.
+TEST (UsedMarking, ClearingLeavesOnlyTheAccentKnobsMarked)
+{
+    ControlRig rig;
+    for (auto* child : rig.panel.getChildren())
+        for (auto* grandChild : child->getChildren())
+            rig.markControlUsed (grandChild);
+    for (auto* child : rig.panel.getChildren())
+        rig.markControlUsed (child);
+    for (auto& knob : rig.mainSliders)
+        rig.markControlUsed (&knob);
+
+    rig.clearAllUsedStates();
+
+    const juce::StringArray accentKnobs { "Accent Memory Bars", "Accent Surprise", "Accent Depth", "Accent Tolerance" };
+    for (auto* child : rig.panel.getChildren())
+        EXPECT_EQ (varncomp::isMarkedUsed (*child), accentKnobs.contains (child->getName())) << child->getName();
+    for (auto& caption : rig.mainLabels)
+        EXPECT_EQ (captionColour (caption), varncomp::muted) << caption.getText();
+}
+} // namespace
