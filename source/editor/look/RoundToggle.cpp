@@ -1,5 +1,6 @@
 #include "editor/look/RoundToggle.h"
 
+#include "editor/look/Gradients.h"
 #include "editor/look/GraphicsScopes.h"
 
 #include <algorithm>
@@ -17,11 +18,6 @@ void strokeCircle (juce::Graphics& g, juce::Rectangle<float> square, float thick
     g.drawEllipse (square, thickness);
 }
 
-juce::ColourGradient topToBottom (juce::Point<float> centre, float radius, juce::uint32 top, juce::uint32 bottom)
-{
-    return { juce::Colour (top), centre.x, centre.y - radius, juce::Colour (bottom), centre.x, centre.y + radius, false };
-}
-
 void paintOn (juce::Graphics& g, juce::Rectangle<float> square, juce::Point<float> centre, float r)
 {
     strokeCircle (g, square.expanded (2.0f), 2.0f, juce::Colour (0xffff3800).withAlpha (0.32f));
@@ -33,17 +29,17 @@ void paintOn (juce::Graphics& g, juce::Rectangle<float> square, juce::Point<floa
     g.setGradientFill (disc);
     g.fillEllipse (square);
 
-    g.setGradientFill (topToBottom (centre, r, 0xffff6614, 0xffffe47a));
+    g.setGradientFill (topToBottom (square, 0xffff6614, 0xffffe47a));
     g.drawEllipse (square.reduced (0.4f), 1.6f);
     strokeCircle (g, square.reduced (1.8f), 0.75f, juce::Colour (0xfffff0ad).withAlpha (0.42f));
 }
 
-void paintOff (juce::Graphics& g, juce::Rectangle<float> square, juce::Point<float> centre, float r, bool hover)
+void paintOff (juce::Graphics& g, juce::Rectangle<float> square, bool hover)
 {
     strokeCircle (g, square.expanded (0.7f), 1.0f, juce::Colour (0xff05090e).withAlpha (0.65f));
-    g.setGradientFill (hover ? topToBottom (centre, r, 0xff1b2936, 0xff223342) : topToBottom (centre, r, 0xff121c24, 0xff17232d));
+    g.setGradientFill (hover ? topToBottom (square, 0xff1b2936, 0xff223342) : topToBottom (square, 0xff121c24, 0xff17232d));
     g.fillEllipse (square);
-    g.setGradientFill (hover ? topToBottom (centre, r, 0xff526878, 0xff678094) : topToBottom (centre, r, 0xff374956, 0xff435766));
+    g.setGradientFill (steelRim (square, hover));
     g.drawEllipse (square.reduced (0.4f), 1.05f);
 }
 } // namespace
@@ -63,7 +59,7 @@ void paintRoundToggle (juce::Graphics& g, juce::Rectangle<float> bounds, bool on
     if (on)
         paintOn (g, square, centre, r);
     else
-        paintOff (g, square, centre, r, hover);
+        paintOff (g, square, hover);
 }
 
 } // namespace varncomp

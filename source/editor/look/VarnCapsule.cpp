@@ -1,5 +1,6 @@
 #include "editor/look/VarnCapsule.h"
 
+#include "editor/look/Gradients.h"
 #include "editor/look/GraphicsScopes.h"
 
 #include <algorithm>
@@ -16,22 +17,6 @@ constexpr float glossMinHeight = 14.0f;
 constexpr float filamentMinWidthExclusive = 18.0f;
 constexpr float detailMinHeight = 15.0f;
 constexpr float detailMinWidthExclusive = 24.0f;
-
-struct GradientStop
-{
-    float position;
-    juce::uint32 argb;
-};
-
-juce::ColourGradient topToBottom (juce::Rectangle<float> bounds, juce::uint32 top, juce::uint32 bottom,
-                                  std::initializer_list<GradientStop> middle = {})
-{
-    const auto cx = bounds.getCentreX();
-    juce::ColourGradient gradient (juce::Colour (top), cx, bounds.getY(), juce::Colour (bottom), cx, bounds.getBottom(), false);
-    for (const auto& stop : middle)
-        gradient.addColour (stop.position, juce::Colour (stop.argb));
-    return gradient;
-}
 
 void strokeGrownOutline (juce::Graphics& g, juce::Rectangle<float> bounds, float grow, float corner, float thickness, juce::Colour colour)
 {
@@ -115,7 +100,7 @@ void paintRim (juce::Graphics& g, juce::Rectangle<float> bounds, bool active, bo
         g.setGradientFill (active ? topToBottom (bounds, 0xffff8c1a, 0xfffff29e, { { 0.52f, 0xffffbe3b } })
                                   : topToBottom (bounds, 0xffff5914, 0xffffd659, { { 0.52f, 0xffff911f } }));
     else
-        g.setGradientFill (hover ? topToBottom (bounds, 0xff526878, 0xff678094) : topToBottom (bounds, 0xff374956, 0xff435766));
+        g.setGradientFill (steelRim (bounds, hover));
     g.drawRoundedRectangle (bounds, cornerSize, glowing ? 1.45f : 1.05f);
 }
 
