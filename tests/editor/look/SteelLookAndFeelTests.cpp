@@ -321,3 +321,25 @@ TEST (SteelLookAndFeel, OpeningTheTextEditorMarksAndRestylesIt)
 
     box->hideEditor (true);
 }
+
+TEST (SteelLookAndFeel, LabelsOutsideSlidersAreReadoutsOnlyWhenFlagged)
+{
+    // Probed at the left end, clear of the text. A flagged label draws the
+    // readout capsule (steel, orange once marked); any other label keeps the
+    // framework's drawing, which has no background here.
+    SteelParent parent;
+    juce::Label readout ("readout", "1"), plain ("plain", "1");
+    setFlag (readout, property::isSliderReadout);
+    for (auto* label : { &readout, &plain })
+    {
+        parent.addAndMakeVisible (label);
+        label->setBounds (0, 0, 64, 18);
+    }
+
+    const auto leftEnd = [] (juce::Label& label) { return snapshot (label).getPixelAt (4, 9); };
+    EXPECT_EQ (leftEnd (plain).getAlpha(), 0);
+    EXPECT_EQ (leftEnd (readout).getAlpha(), 255);
+    EXPECT_LT (leftEnd (readout).getRed(), 40);
+    setFlag (readout, property::varnUsed);
+    EXPECT_GT (leftEnd (readout).getRed(), 70);
+}
