@@ -13,46 +13,46 @@ bool flagOf (const juce::Component& component, const juce::Identifier& name)
 
 bool isMarkedUsed (const juce::Component& component)
 {
-    return flagOf (component, controlProperty::used);
+    return flagOf (component, controlProperty::varnUsed);
 }
 
 int defaultChoiceIdOf (const juce::Component& component)
 {
-    return static_cast<int> (component.getProperties().getWithDefault (controlProperty::defaultChoiceId, 1));
+    return static_cast<int> (component.getProperties().getWithDefault (controlProperty::varnDefaultChoiceId, 1));
 }
 
 bool isFrameInterior (const juce::Component& component)
 {
-    return flagOf (component, controlProperty::frameInterior);
+    return flagOf (component, controlProperty::varnFrameInterior);
 }
 bool isCircular (const juce::Component& component)
 {
-    return flagOf (component, controlProperty::circular);
+    return flagOf (component, controlProperty::varnCircular);
 }
 bool isSliderReadout (const juce::Component& component)
 {
-    return flagOf (component, controlProperty::sliderReadout);
+    return flagOf (component, controlProperty::isSliderReadout);
 }
 
 void setMarkedUsed (juce::Component& component, bool used)
 {
-    component.getProperties().set (controlProperty::used, used);
+    component.getProperties().set (controlProperty::varnUsed, used);
 }
 void setDefaultChoiceId (juce::Component& component, int id)
 {
-    component.getProperties().set (controlProperty::defaultChoiceId, id);
+    component.getProperties().set (controlProperty::varnDefaultChoiceId, id);
 }
 void setFrameInterior (juce::Component& component, bool inFrame)
 {
-    component.getProperties().set (controlProperty::frameInterior, inFrame);
+    component.getProperties().set (controlProperty::varnFrameInterior, inFrame);
 }
 void setCircular (juce::Component& component, bool round)
 {
-    component.getProperties().set (controlProperty::circular, round);
+    component.getProperties().set (controlProperty::varnCircular, round);
 }
 void setSliderReadout (juce::Component& component, bool readout)
 {
-    component.getProperties().set (controlProperty::sliderReadout, readout);
+    component.getProperties().set (controlProperty::isSliderReadout, readout);
 }
 
 } // namespace varncomp

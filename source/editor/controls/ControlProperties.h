@@ -10,11 +10,11 @@ namespace varncomp
 // gives the value a component has when the property was never set.
 namespace controlProperty
 {
-inline const juce::Identifier used { "varnUsed" };                       // touched since the last reset
-inline const juce::Identifier defaultChoiceId { "varnDefaultChoiceId" }; // the menu id that counts as untouched
-inline const juce::Identifier frameInterior { "varnFrameInterior" };     // drawn inside a header frame
-inline const juce::Identifier circular { "varnCircular" };               // a round header toggle
-inline const juce::Identifier sliderReadout { "isSliderReadout" };       // a slider's text box
+inline const juce::Identifier varnUsed { "varnUsed" };                       // touched since the last reset
+inline const juce::Identifier varnDefaultChoiceId { "varnDefaultChoiceId" }; // the menu id that counts as untouched
+inline const juce::Identifier varnFrameInterior { "varnFrameInterior" };     // drawn inside a header frame
+inline const juce::Identifier varnCircular { "varnCircular" };               // a round header toggle
+inline const juce::Identifier isSliderReadout { "isSliderReadout" };         // a slider's text box
 } // namespace controlProperty
 
 bool isMarkedUsed (const juce::Component& component);

@@ -1,6 +1,8 @@
 #include "editor/window/CompressorPanel.h"
 
+#include "BinaryData.h"
 #include "editor/controls/BandControls.h"
+#include "editor/controls/ControlProperties.h"
 #include "editor/look/Palette.h"
 #include "editor/window/TypedValueGuard.h"
 
@@ -11,10 +13,7 @@ namespace varncomp
 
 namespace
 {
-const juce::Identifier varnUsed { "varnUsed" };
-const juce::Identifier varnDefaultChoiceId { "varnDefaultChoiceId" };
-const juce::Identifier varnFrameInterior { "varnFrameInterior" };
-const juce::Identifier varnCircular { "varnCircular" };
+using namespace controlProperty;
 
 const juce::String legacyStyleText { "Legacy style hidden" };
 const juce::Colour toggleBody { 0xff293b48 };
@@ -232,6 +231,8 @@ void CompressorPanel::configureSaturationControls()
         repaint();
     };
     addAndMakeVisible (saturationAmountSlider);
+    // The text box is rebuilt only on a look-and-feel change, which adding a child does not send.
+    saturationAmountSlider.sendLookAndFeelChange();
     registerInteractiveControl (saturationAmountSlider);
     saturationAmountAttachment = attachKnob (valueTreeState, "saturation_amount", saturationAmountSlider);
 
@@ -277,7 +278,11 @@ void CompressorPanel::configurePresetButtons()
 
 void CompressorPanel::loadImages()
 {
-    // The embedded images arrive with the look; until then they stay invalid and are not drawn.
+    // The image cache shares the decoded images between editors open at the same time.
+    wordmarkImage = juce::ImageCache::getFromMemory (BinaryData::QuennetWordmark_png, BinaryData::QuennetWordmark_pngSize);
+    emblemImage = juce::ImageCache::getFromMemory (BinaryData::VarnEmblem_png, BinaryData::VarnEmblem_pngSize);
+    borderImage = juce::ImageCache::getFromMemory (BinaryData::VarnBorder_png, BinaryData::VarnBorder_pngSize);
+    textureImage = juce::ImageCache::getFromMemory (BinaryData::BlueGreyTexture_png, BinaryData::BlueGreyTexture_pngSize);
 }
 
 void CompressorPanel::registerInteractiveControl (juce::Component& control)
