@@ -5,6 +5,7 @@
 #include "accent/VisualMarkerCollector.h"
 #include "editor/look/SteelLookAndFeel.h"
 #include "editor/sidechain/GraphDrag.h"
+#include "editor/sidechain/GraphNodes.h"
 #include "editor/sidechain/SpectrumWorker.h"
 #include "editor/window/PanelLayout.h"
 #include "processor/DetectorSpectrum.h"
@@ -73,6 +74,9 @@ public:
                      std::function<void()> requestAccentForget, std::function<accent::VisualSnapshot()> readAccentSnapshot);
     ~CompressorPanel() override;
 
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
     void visibilityChanged() override;
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -104,7 +108,14 @@ public:
     void markControlUsed (juce::Component* component);
     void registerInteractiveControl (juce::Component& control);
 
+    // Sidechain band selection.
+    int currentBandShape (std::size_t band) const;
+    void selectSidechainBand (std::size_t band);
+
     // Sidechain graph and spectrum thread.
+    void paintSidechain (juce::Graphics& g);
+    juce::Rectangle<float> sidechainGraphBounds() const noexcept;
+    std::array<sidechain_graph::Node, 6> sidechainGraphNodes (juce::Rectangle<float> graph) const;
     void finishGraphDrag();
     void stopSpectrumWorker();
 

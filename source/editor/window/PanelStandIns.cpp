@@ -9,9 +9,21 @@
 namespace varncomp
 {
 
-void CompressorPanel::finishGraphDrag()
+int CompressorPanel::currentBandShape (std::size_t band) const
 {
-    graphDrag = {};
+    const auto number = juce::String (static_cast<int> (band) + 1);
+    const auto* extended = valueTreeState.getRawParameterValue ("sc_" + number + "_shape_ext");
+    const auto* legacy = valueTreeState.getRawParameterValue ("sc_" + number + "_shape");
+    if (extended == nullptr || legacy == nullptr)
+        return 1;
+    const int ext = juce::roundToInt (extended->load());
+    return ext > 0 ? ext + 3 : juce::roundToInt (legacy->load()) + 1;
+}
+
+void CompressorPanel::selectSidechainBand (std::size_t band)
+{
+    selectedBand = std::min<std::size_t> (band, numBands - 1);
+    repaint();
 }
 
 void CompressorPanel::choosePresetFile (bool) {}
