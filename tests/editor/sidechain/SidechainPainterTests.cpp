@@ -128,7 +128,8 @@ TEST (SidechainPainter, UnavailableResponseDrawsNoCurveAndNoNodes)
     rig.rate = 800000.0;
     rig.setBand (0, 2, 1000.0, 12.0);
     const auto image = rig.paint();
-    EXPECT_FALSE (pixelNear (image, 900, 710, curveColour)) << "no curve";
+    EXPECT_FALSE (varncomp::test::channelsNear (image.getPixelAt (900, 710), curveColour, varncomp::test::defaultChannelTolerance))
+        << "no curve";
     EXPECT_TRUE (pixelNear (image, 695, 670, graphBackground (670))) << "no node";
 }
 
