@@ -1,34 +1,34 @@
 #include "editor/sidechain/SpectrumWorker.h"
 
+#include "editor/sidechain/SpectrumConsumer.h"
+
 #include <chrono>
-#include <cmath>
 #include <system_error>
 
 namespace varncomp
 {
-
-SpectrumWorker::SpectrumWorker (DetectorSpectrum& spectrumToRead) noexcept : spectrum (&spectrumToRead) {}
-
-SpectrumWorker::~SpectrumWorker()
+namespace
 {
-    stop();
-}
+constexpr auto idleSleep = std::chrono::milliseconds (5);
+} // namespace
 
 bool SpectrumWorker::start (double sampleRate)
 {
-    const double rate = std::isfinite (sampleRate) && sampleRate >= 1000.0 ? sampleRate : 48000.0;
+    const double rate = SpectrumAnalysis::usableRate (sampleRate);
     if (running)
     {
         spectrum->setSampleRate (rate);
         return true;
     }
+
     if (! spectrum->tryClaimConsumer())
         return false;
 
     spectrum->setSampleRate (rate);
-    stopRequested.store (false);
+    stopRequested.store (false, std::memory_order_release);
     spectrum->discardUnread();
     spectrum->setActive (true);
+
     try
     {
         thread = std::thread ([this] { run(); });
@@ -43,24 +43,27 @@ bool SpectrumWorker::start (double sampleRate)
     return true;
 }
 
-void SpectrumWorker::stop()
+void SpectrumWorker::stop() noexcept
 {
     if (! running)
         return;
-    // The audio thread stops feeding first; the claim goes back only once
-    // the thread that consumed under it has ended.
+
     spectrum->setActive (false);
-    stopRequested.store (true);
+    stopRequested.store (true, std::memory_order_release);
     if (thread.joinable())
         thread.join();
+    // Only now: until the join the old thread may still be reading the ring.
     spectrum->releaseConsumer();
     running = false;
 }
 
-void SpectrumWorker::run()
+void SpectrumWorker::run() noexcept
 {
-    while (! stopRequested.load())
-        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    SpectrumConsumer consumer (*spectrum, SpectrumConsumer::TimePoint::clock::now());
+    const auto now = [] { return SpectrumConsumer::TimePoint::clock::now(); };
+    while (! stopRequested.load (std::memory_order_acquire))
+        if (! consumer.runPass (now))
+            std::this_thread::sleep_for (idleSleep);
 }
 
 } // namespace varncomp

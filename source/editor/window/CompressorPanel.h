@@ -7,6 +7,7 @@
 #include "editor/controls/InteractionTracker.h"
 #include "editor/look/SteelLookAndFeel.h"
 #include "editor/sidechain/GraphDrag.h"
+#include "editor/sidechain/GraphNodes.h"
 #include "editor/sidechain/SpectrumWorker.h"
 #include "editor/window/PanelLayout.h"
 #include "processor/DetectorSpectrum.h"
@@ -68,6 +69,9 @@ public:
                      std::function<void()> requestAccentForget, std::function<accent::VisualSnapshot()> readAccentSnapshot);
     ~CompressorPanel() override;
 
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
     void visibilityChanged() override;
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -105,6 +109,9 @@ public:
     void selectSidechainBand (std::size_t band);
 
     // Sidechain graph and spectrum thread.
+    void paintSidechain (juce::Graphics& g);
+    juce::Rectangle<float> sidechainGraphBounds() const noexcept;
+    std::array<sidechain_graph::Node, 6> sidechainGraphNodes (juce::Rectangle<float> graph) const;
     void finishGraphDrag();
     void stopSpectrumWorker();
 

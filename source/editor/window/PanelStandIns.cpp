@@ -9,11 +9,6 @@
 namespace varncomp
 {
 
-void CompressorPanel::finishGraphDrag()
-{
-    graphDrag = {};
-}
-
 void CompressorPanel::choosePresetFile (bool) {}
 void CompressorPanel::choosePresetFolder() {}
 void CompressorPanel::resetToNeutral() {}

@@ -1,0 +1,120 @@
+#include "editor/sidechain/SpectrumAnalysis.h"
+
+#include "editor/sidechain/RadixTwoFft.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace varncomp
+{
+namespace
+{
+using Seconds = std::chrono::duration<double>;
+
+constexpr double timeConstantSeconds = 0.1;
+constexpr auto holdTime = std::chrono::milliseconds (150);
+// 4 / 2047 undoes the Hann window's coherent gain (2047 / 2) and the halving
+// of a real sine's energy between its two bins, so a unit sine reads 0 dB.
+constexpr double magnitudeScale = 4.0 / 2047.0;
+constexpr double magnitudeFloor = 1.0e-6;
+
+double finiteOrZero (float sample) noexcept
+{
+    return std::isfinite (sample) ? static_cast<double> (sample) : 0.0;
+}
+
+float binDb (const std::complex<double>& leftBin, const std::complex<double>& rightBin) noexcept
+{
+    const double meanPower = (std::norm (leftBin) + std::norm (rightBin)) / 2.0;
+    const double magnitude = std::sqrt (meanPower) * magnitudeScale;
+    return static_cast<float> (
+        std::max (20.0 * std::log10 (std::max (magnitude, magnitudeFloor)), static_cast<double> (SpectrumAnalysis::floorDb)));
+}
+} // namespace
+
+SpectrumAnalysis::SpectrumAnalysis() noexcept
+{
+    // Symmetric over the 2048 points: both ends are zero.
+    for (std::size_t n = 0; n < windowSize; ++n)
+        hann[n] = 0.5 - 0.5 * std::cos (2.0 * std::numbers::pi * static_cast<double> (n) / static_cast<double> (windowSize - 1));
+    restart (48000.0, TimePoint {});
+}
+
+double SpectrumAnalysis::usableRate (double sampleRate) noexcept
+{
+    return std::isfinite (sampleRate) && sampleRate >= 1000.0 ? sampleRate : 48000.0;
+}
+
+float SpectrumAnalysis::coefficientForRate (double sampleRate) noexcept
+{
+    return static_cast<float> (std::exp (-static_cast<double> (hopSize) / (timeConstantSeconds * usableRate (sampleRate))));
+}
+
+void SpectrumAnalysis::restart (double sampleRate, TimePoint now) noexcept
+{
+    smoothed.fill (floorDb);
+    coefficient = coefficientForRate (sampleRate);
+    fill = 0;
+    lastData = now;
+    decayReference = now;
+}
+
+bool SpectrumAnalysis::addFrame (const DetectorFrame& frame) noexcept
+{
+    left[fill] = frame.left;
+    right[fill] = frame.right;
+    if (++fill < windowSize)
+        return false;
+
+    analyseWindow();
+    slideWindow();
+    return true;
+}
+
+void SpectrumAnalysis::analyseWindow() noexcept
+{
+    for (std::size_t n = 0; n < windowSize; ++n)
+    {
+        leftSpectrum[n] = { finiteOrZero (left[n]) * hann[n], 0.0 };
+        rightSpectrum[n] = { finiteOrZero (right[n]) * hann[n], 0.0 };
+    }
+    radixTwoFft (leftSpectrum);
+    radixTwoFft (rightSpectrum);
+
+    const float keep = coefficient;
+    for (std::size_t k = 0; k < bins; ++k)
+        smoothed[k] = smoothed[k] * keep + binDb (leftSpectrum[k], rightSpectrum[k]) * (1.0f - keep);
+}
+
+void SpectrumAnalysis::slideWindow() noexcept
+{
+    std::copy (left.begin() + hopSize, left.end(), left.begin());
+    std::copy (right.begin() + hopSize, right.end(), right.begin());
+    fill = windowSize - hopSize;
+}
+
+void SpectrumAnalysis::noteData (TimePoint now) noexcept
+{
+    // The decay reference moves with the data; otherwise the first decay
+    // step after a long busy spell would span the whole spell and drop the
+    // display to the floor at once.
+    lastData = now;
+    decayReference = now;
+}
+
+bool SpectrumAnalysis::decayWhenIdle (TimePoint now) noexcept
+{
+    if (now - lastData <= holdTime)
+        return false;
+
+    const double elapsed = std::chrono::duration_cast<Seconds> (now - decayReference).count();
+    const double g = std::exp (-elapsed / timeConstantSeconds);
+    for (auto& bin : smoothed)
+        bin = static_cast<float> (bin * g + static_cast<double> (floorDb) * (1.0 - g));
+    fill = 0;
+    decayReference = now;
+    return true;
+}
+
+} // namespace varncomp
