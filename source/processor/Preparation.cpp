@@ -41,16 +41,17 @@ void VarnProcessor::prepareToPlay (double sampleRate, int)
     accentMemory.prepare (fs, accent::AccentMemory::Config {});
     applyPendingAccentRestore (false);
 
-    const auto accentDelay = accentMemory.delaySamples;
-    const bool lookaheadFits = accentDelay < lookaheadCapacity;
-    lookaheadLength = lookaheadFits ? std::max (0, accentDelay) : 0; // reset() below clears the store
+    // The delay grows with the rate; it is narrowed only once it is known to fit the store.
+    const std::int64_t accentDelay = accentMemory.delaySamples;
+    const bool lookaheadFits = accentDelay >= 0 && accentDelay < lookaheadCapacity;
+    lookaheadLength = lookaheadFits ? static_cast<std::int32_t> (accentDelay) : 0; // reset() below clears the store
 
     const bool saturationOn = rawValue (param::saturationEnabled) >= 0.5f;
     const float saturationAmount = rawValue (param::saturationAmount) * 0.01f;
     const int mainChannels = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
     saturationOutput.prepare (fs, mainChannels, saturationOn, saturationAmount);
 
-    setLatencySamples ((lookaheadFits ? std::max (0, accentDelay) : 0) + saturationOutput.latency);
+    setLatencySamples (lookaheadLength + saturationOutput.latency);
 
     detectorSpectrum.setSampleRate (fs);
 
