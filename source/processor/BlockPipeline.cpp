@@ -144,8 +144,7 @@ VarnProcessor::BlockSettings VarnProcessor::prepareBlock (bool calledBypassed) n
     updateAccentControls();
     accentAmountSmoother.setTargetValue (accentAmountTarget());
 
-    if (accentForgetRequested.exchange (false))
-        accentMemory.grooveMemory.clear();
+    applyAccentForget();
 
     settings.transport = readTransport();
     settings.sidechain = chooseSidechain();

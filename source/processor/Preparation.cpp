@@ -38,8 +38,14 @@ void VarnProcessor::prepareToPlay (double sampleRate, int)
                           ? std::max<std::uint64_t> (1, static_cast<std::uint64_t> (std::floor (0.005 * sampleRate)))
                           : 240;
 
+    // Hosts prepare on every activation and block-size change: a frozen
+    // groove (bars in quarters and dB, whatever the rate) outlives it, unless
+    // a restore queued by a loaded state replaces it.
+    const bool keepHeldGroove = rawValue (param::accentHold) >= 0.5f;
+    const auto heldGroove = accentMemory.grooveMemory;
     accentMemory.prepare (fs, accent::AccentMemory::Config {});
-    applyPendingAccentRestore (false);
+    if (! applyPendingAccentRestore (false) && keepHeldGroove)
+        accentMemory.grooveMemory = heldGroove;
 
     // The delay grows with the rate; it is narrowed only once it is known to fit the store.
     const std::int64_t accentDelay = accentMemory.delaySamples;

@@ -122,14 +122,21 @@ TEST_F (StoredState, SavedStateLoadsBackUnchanged)
 
 TEST_F (StoredState, SavingWritesAFreshHeldElementOrNone)
 {
-    // The loaded element says ready; the display snapshot of an instance that
-    // has processed nothing is not ready.
+    // The loaded element says ready. While its restore waits, a save writes
+    // it as loaded; once a block has applied and published it, the element is
+    // written afresh from the display snapshot, which is not ready without bars.
     auto document = varntest::stateDocument (varntest::documentValues());
     paramNamed (*document, "accent_hold")->setAttribute ("value", 1);
     addXml (*document, heldElementText (1, 1));
     load (varntest::blobOf (*document));
 
     auto saved = savedDocument (processor);
+    ASSERT_NE (saved, nullptr);
+    ASSERT_EQ (heldElementCount (*saved), 1);
+    EXPECT_EQ (saved->getChildByName ("AccentMemoryState")->getStringAttribute ("ready"), "1");
+
+    varntest::processSilence (processor, 64);
+    saved = savedDocument (processor);
     ASSERT_NE (saved, nullptr);
     ASSERT_EQ (heldElementCount (*saved), 1);
     const auto* held = saved->getChildByName ("AccentMemoryState");
