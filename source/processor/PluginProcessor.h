@@ -89,6 +89,10 @@ public:
     // preparation, if one does; for tests. Takes the restore lock (blocking).
     std::optional<varncomp::accent::HeldAccentState> queuedAccentRestore() const;
 
+    // The EQ bank hand-over, for tests: read it between blocks on the thread
+    // that processes them.
+    const varncomp::EqBankRing& getEqBankRing() const noexcept { return eqBankRing; }
+
 private:
     class EqWorker : public juce::Thread
     {
@@ -191,6 +195,7 @@ private:
     varncomp::SidechainEQ sidechainEQ;
     varncomp::EqBankRing eqBankRing;
     EqWorker eqWorker;
+    std::atomic<bool> eqWorkerRunning { false }; // set by preparation; without it the blocks design their banks
 
     varncomp::HistoryCollector<1024> historyCollector;
     varncomp::DetectorSpectrum detectorSpectrum;

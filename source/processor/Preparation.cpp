@@ -69,8 +69,9 @@ void VarnProcessor::prepareToPlay (double sampleRate, int)
 
     eqBankRing.sampleRate.store (fs);
     eqBankRing.generation.fetch_add (1);
-    if (! eqWorker.isThreadRunning())
-        eqWorker.startThread();
+    // A worker that cannot start leaves the blocks to design their own banks;
+    // the next preparation tries again.
+    eqWorkerRunning.store (eqWorker.isThreadRunning() || eqWorker.startThread());
     eqWorker.notify();
 
     currentSampleRate = fs;
