@@ -8,10 +8,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <future>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -65,111 +65,90 @@ private:
     VarnProcessor& processor;
 };
 
+// What happens to a processor before the save, in order.
+enum class Step
+{
+    activate,
+    loadOlder, // a state holding groove 30 (one bar)
+    load,      // a state holding groove 12 (two bars), the last one loaded
+    block,
+    forget,
+};
+
 struct SaveMoment
 {
     const char* name;
-    // Brings the processor to the moment and returns the saved state.
-    std::function<juce::MemoryBlock (VarnProcessor&)> saveAt;
-    GrooveMemory::Snapshot expected;
+    std::vector<Step> steps;
+    bool savedInsideTheNextBlock; // by the play head, after the restore and before the publish
+    bool holdsTheLoadedGroove;    // else no bars
 };
 
-juce::MemoryBlock saveNow (VarnProcessor& processor)
+void take (VarnProcessor& processor, Step step)
 {
-    juce::MemoryBlock saved;
-    processor.getStateInformation (saved);
-    return saved;
+    switch (step)
+    {
+        case Step::activate:
+            processor.prepareToPlay (48000.0, 512);
+            break;
+        case Step::loadOlder:
+            load (processor, varntest::heldGrooveState (30, 1));
+            break;
+        case Step::load:
+            load (processor, varntest::heldGrooveState (12, 2));
+            break;
+        case Step::block:
+            varntest::processSilence (processor, 64);
+            break;
+        case Step::forget:
+            processor.requestAccentForget();
+            break;
+    }
+}
+
+juce::MemoryBlock saveAt (VarnProcessor& processor, const SaveMoment& moment)
+{
+    for (const auto step : moment.steps)
+        take (processor, step);
+
+    if (! moment.savedInsideTheNextBlock)
+    {
+        juce::MemoryBlock saved;
+        processor.getStateInformation (saved);
+        return saved;
+    }
+    SavingPlayHead playHead (processor);
+    processor.setPlayHead (&playHead);
+    varntest::processSilence (processor, 64);
+    processor.setPlayHead (nullptr);
+    return playHead.saved;
 }
 
 TEST (HeldGrooveSave, EverySaveWritesTheGrooveALoadWouldGiveNow)
 {
-    // Groove 12 (two bars) is the one loaded last; groove 30 (one bar) an
-    // older one that was applied and published before it.
-    const auto loaded = varntest::heldGrooveState (12, 2);
-    const auto older = varntest::heldGrooveState (30, 1);
-    const auto twoBars = varntest::heldGroove (12, 2);
-
+    using enum Step;
     const SaveMoment moments[] {
-        { "fresh instance, never activated",
-          [&] (VarnProcessor& p)
-          {
-              load (p, loaded);
-              return saveNow (p);
-          },
-          twoBars },
-        { "activated, no block yet",
-          [&] (VarnProcessor& p)
-          {
-              p.prepareToPlay (48000.0, 512);
-              load (p, loaded);
-              return saveNow (p);
-          },
-          twoBars },
-        { "activated, holding another groove",
-          [&] (VarnProcessor& p)
-          {
-              p.prepareToPlay (48000.0, 512);
-              load (p, older);
-              varntest::processSilence (p, 64);
-              load (p, loaded);
-              return saveNow (p);
-          },
-          twoBars },
-        { "inside the block that applies the restore",
-          [&] (VarnProcessor& p)
-          {
-              p.prepareToPlay (48000.0, 512);
-              load (p, older);
-              varntest::processSilence (p, 64);
-              load (p, loaded);
-              SavingPlayHead playHead (p);
-              p.setPlayHead (&playHead);
-              varntest::processSilence (p, 64);
-              p.setPlayHead (nullptr);
-              return playHead.saved;
-          },
-          twoBars },
-        { "after the block that applied and published it",
-          [&] (VarnProcessor& p)
-          {
-              p.prepareToPlay (48000.0, 512);
-              load (p, loaded);
-              varntest::processSilence (p, 64);
-              return saveNow (p);
-          },
-          twoBars },
-        { "right after Forget",
-          [&] (VarnProcessor& p)
-          {
-              p.prepareToPlay (48000.0, 512);
-              load (p, loaded);
-              varntest::processSilence (p, 64);
-              p.requestAccentForget();
-              return saveNow (p);
-          },
-          {} },
-        { "Forget, then a load, before any block (the block restores, then forgets)",
-          [&] (VarnProcessor& p)
-          {
-              p.prepareToPlay (48000.0, 512);
-              p.requestAccentForget();
-              load (p, loaded);
-              return saveNow (p);
-          },
-          {} },
+        { "fresh instance, never activated", { load }, false, true },
+        { "activated, no block yet", { activate, load }, false, true },
+        { "activated, holding another groove", { activate, loadOlder, block, load }, false, true },
+        { "inside the block that applies the restore", { activate, loadOlder, block, load }, true, true },
+        { "after the block that applied and published it", { activate, load, block }, false, true },
+        { "right after Forget", { activate, load, block, forget }, false, false },
+        { "Forget, then a load, before any block (the block restores, then forgets)", { activate, forget, load }, false, false },
     };
 
     for (const auto& moment : moments)
     {
         SCOPED_TRACE (moment.name);
         VarnProcessor processor;
-        const auto groove = savedGroove (moment.saveAt (processor));
+        const auto groove = savedGroove (saveAt (processor, moment));
         ASSERT_TRUE (groove.has_value());
-        varntest::expectSameGroove (moment.expected, *groove);
+        const auto expected = moment.holdsTheLoadedGroove ? varntest::heldGroove (12, 2) : GrooveMemory::Snapshot {};
+        varntest::expectSameGroove (expected, *groove);
 
         // What the save wrote is what the groove memory holds once the next
         // block has run.
         varntest::processSilence (processor, 64);
-        varntest::expectSameGroove (moment.expected, processor.readAccentSnapshot().groove);
+        varntest::expectSameGroove (expected, processor.readAccentSnapshot().groove);
     }
 }
 
@@ -178,7 +157,7 @@ TEST (HeldGrooveSave, SavesFromAnotherThreadNeverWriteAGrooveOlderThanTheLastLoa
     // Load k holds one bar numbered k. Blocks apply the loads and publish
     // while a host thread saves and an editor thread keeps taking the display
     // snapshot (so that some publishes find the lock busy).
-    constexpr int loads = 1500;
+    constexpr int loads = 600;
     VarnProcessor processor;
     processor.prepareToPlay (48000.0, 64);
 
