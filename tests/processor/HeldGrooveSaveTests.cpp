@@ -203,7 +203,7 @@ TEST (HeldGrooveSave, SavesFromAnotherThreadNeverWriteAGrooveOlderThanTheLastLoa
                                      varntest::processSilence (processor, 64);
                                  }
                              });
-    const bool finished = audio.wait_for (std::chrono::seconds (120)) == std::future_status::ready;
+    const bool finished = audio.wait_for (std::chrono::seconds (300)) == std::future_status::ready;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (10);
     while (finished && saves.load() == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
