@@ -51,7 +51,7 @@ void AccentMemory::prepare (double newSampleRate, const Config& newConfig) noexc
     minEnvelopeMs = config.minEnvelopeMs;
     maxEnvelopeMs = config.maxEnvelopeMs;
     rampSamples = std::max<std::int64_t> (1, std::llround (sampleRate * envelopeRampMs / 1000.0));
-    delaySamples = config.delaySamples >= 0 ? config.delaySamples : static_cast<std::int32_t> (rampSamples + detector.windowSamples);
+    delaySamples = config.delaySamples >= 0 ? config.delaySamples : rampSamples + detector.windowSamples;
     earlyWindowMs = std::max (config.detector.windowMs + earlyWindowBeyondHitWindowMs, config.earlyWindowMs);
 
     grooveMemory.clear();

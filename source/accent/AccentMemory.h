@@ -143,7 +143,7 @@ public:
     double sampleRate = 48000.0;
     std::int64_t rampSamples = 72;
     GrooveMemory grooveMemory;
-    std::int32_t delaySamples = 0;  // look-ahead of the accent path
+    std::int64_t delaySamples = 0;  // look-ahead of the accent path; 64 bits, as it grows with the rate
     std::int64_t sampleCounter = 0; // running count since the last reset
     double earlyWindowMs = 50.0;
 

@@ -8,6 +8,10 @@
 namespace varncomp::accent
 {
 
+// The longest bar the accent memory follows, remembers and stores: 16/2, the
+// largest numerator over the smallest denominator the groove clock takes.
+inline constexpr double longestBarQuarters = 32.0;
+
 // The host transport for one chunk of at most 256 samples, as the block
 // pipeline read it from the play head and advanced it to the chunk's first
 // sample. Every value is 0 (and the metre 4/4) when its flag is false.

@@ -1,5 +1,7 @@
 #include "accent/AccentStateCodec.h"
 
+#include "accent/AccentRecords.h"
+
 #include "processor/NumberText.h"
 
 #include <array>
@@ -19,7 +21,6 @@ constexpr int attributesPerElement = 4;
 constexpr int formatVersion = 1;
 
 constexpr double earliestHitPosition = -0.25;
-constexpr double longestBarQuarters = 16.0;
 constexpr int laneCount = 4;
 constexpr double largestFloat = std::numeric_limits<float>::max();
 

@@ -12,6 +12,10 @@ namespace
 constexpr double lowestBpm = 20.0;
 constexpr double highestBpm = 999.0;
 constexpr std::int32_t highestNumerator = 16;
+constexpr std::int32_t smallestDenominator = 2;
+
+// Every bar the clock reports must fit the groove memory and the stored state.
+static_assert (highestNumerator * 4.0 / smallestDenominator == longestBarQuarters);
 
 // How close to a bar line, in samples, still counts as being on it.
 constexpr double lineSlackSamples = 1.5;
@@ -29,7 +33,7 @@ constexpr double relativeSlack = 1.0e-12;
 
 bool isUsableDenominator (std::int32_t denominator) noexcept
 {
-    return denominator == 2 || denominator == 4 || denominator == 8 || denominator == 16;
+    return denominator == smallestDenominator || denominator == 4 || denominator == 8 || denominator == 16;
 }
 
 bool isUsable (const Transport& t) noexcept

@@ -1,5 +1,7 @@
 #include "accent/GrooveMemory.h"
 
+#include "accent/AccentRecords.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,7 +9,6 @@ namespace varncomp::accent
 {
 namespace
 {
-constexpr float longestBarQuarters = 16.0f;
 constexpr float earliestHitPosition = -0.25f;
 constexpr std::int32_t laneCount = 4;
 
@@ -20,7 +21,7 @@ bool isValidHit (const GrooveMemory::BarHit& hit, float lengthQuarters) noexcept
 
 bool isValidBar (const GrooveMemory::Bar& bar) noexcept
 {
-    if (! std::isfinite (bar.lengthQuarters) || bar.lengthQuarters <= 0.0f || bar.lengthQuarters > longestBarQuarters)
+    if (! std::isfinite (bar.lengthQuarters) || bar.lengthQuarters <= 0.0f || bar.lengthQuarters > static_cast<float> (longestBarQuarters))
         return false;
     if (bar.hitCount < 0 || bar.hitCount > GrooveMemory::maxHitsPerBar)
         return false;

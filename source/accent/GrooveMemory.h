@@ -35,7 +35,7 @@ public:
     struct Bar
     {
         std::int64_t number = 0;     // bar index on the host's grid
-        float lengthQuarters = 4.0f; // (0, 16]
+        float lengthQuarters = 4.0f; // (0, longestBarQuarters]
         std::int32_t hitCount = 0;   // 0..128
         BarHit hits[maxHitsPerBar] {};
     };

@@ -144,8 +144,7 @@ VarnProcessor::BlockSettings VarnProcessor::prepareBlock (bool calledBypassed) n
     updateAccentControls();
     accentAmountSmoother.setTargetValue (accentAmountTarget());
 
-    if (accentForgetRequested.exchange (false))
-        accentMemory.grooveMemory.clear();
+    applyAccentForget();
 
     settings.transport = readTransport();
     settings.sidechain = chooseSidechain();
@@ -271,7 +270,7 @@ void VarnProcessor::processChunk (juce::AudioBuffer<float>& buffer, int offset, 
     for (int m = 0; m < accentMemory.markerCount; ++m)
     {
         const auto& marker = accentMemory.markers[m];
-        markerCollector.push (marker, marker.onsetSample + static_cast<std::int32_t> (accentMemory.delaySamples) + saturationLatency);
+        markerCollector.push (marker, marker.onsetSample + accentMemory.delaySamples + saturationLatency);
     }
 
     for (auto& engineInput : engineInputs)
@@ -434,6 +433,10 @@ void VarnProcessor::mixEngines (float* const* mainChannels, int numChannels, int
 
 void VarnProcessor::delayThroughLookahead (int length) noexcept
 {
+    // Without the look-ahead (an accent delay too long for the store) the
+    // audio passes undelayed while each accent event still reaches its peak
+    // one accent delay after its hit's onset: the accent gain then lands on
+    // the audio 11.5 ms after the hit, not on the hit itself.
     if (lookaheadLength <= 0)
         return;
 

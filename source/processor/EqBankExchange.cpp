@@ -27,7 +27,8 @@ varncomp::EqSnapshot VarnProcessor::readEqSnapshot() const noexcept
 
 void VarnProcessor::takeOverEqBank() noexcept
 {
-    varncomp::handOverEqBank (eqBankRing, sidechainEQ, readEqSnapshot(), isNonRealtime());
+    const bool designHere = isNonRealtime() || ! eqWorkerRunning.load (std::memory_order_relaxed);
+    varncomp::handOverEqBank (eqBankRing, sidechainEQ, readEqSnapshot(), designHere);
 }
 
 VarnProcessor::EqWorker::EqWorker (VarnProcessor& ownerToUse) : juce::Thread ("VarnComp EQ preparation"), owner (ownerToUse) {}

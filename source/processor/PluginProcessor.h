@@ -93,6 +93,10 @@ public:
     // preparation, if one does; for tests. Takes the restore lock (blocking).
     std::optional<varncomp::accent::HeldAccentState> queuedAccentRestore() const;
 
+    // The EQ bank hand-over, for tests: read it between blocks on the thread
+    // that processes them.
+    const varncomp::EqBankRing& getEqBankRing() const noexcept { return eqBankRing; }
+
 private:
     class EqWorker : public juce::Thread
     {
@@ -109,8 +113,17 @@ private:
 
     float rawValue (int index) const noexcept { return rawParameterValues[static_cast<size_t> (index)]->load (std::memory_order_relaxed); }
 
+    // Publishes the display snapshot (one try-lock); a publish that carries
+    // an applied restore or Forget clears what savers had to read instead.
     void publishAccentSnapshot();
-    void applyPendingAccentRestore (bool tryLockOnly);
+    void noteGroovePublished() noexcept;
+    // True when a queued restore was loaded into the groove memory.
+    bool applyPendingAccentRestore (bool tryLockOnly);
+    void applyAccentForget() noexcept;
+    void queueAccentRestore (const varncomp::accent::HeldAccentState& held);
+    // The groove a load would give now: a Forget not yet published empties
+    // it, else a restore not yet published, else the published snapshot.
+    varncomp::accent::HeldAccentState grooveToSave() const;
     float accentAmountTarget() const noexcept;
 
     // The 36 sidechain-EQ values, in the order of the bank key.
@@ -162,7 +175,9 @@ private:
     varncomp::LookaheadFrame lookaheadFrames[chunkSize] {};
     std::atomic<bool> accentBypassed { false };
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> accentAmountSmoother;
-    std::atomic<bool> accentForgetRequested { false };
+    std::atomic<std::uint64_t> accentForgetRequests { 0 };   // counted by the editor
+    std::uint64_t accentForgetsApplied = 0;                  // audio thread
+    std::atomic<std::uint64_t> accentForgetsPublished { 0 }; // applied and shown in a published snapshot
     varncomp::accent::VisualMarkerCollector<1024> markerCollector;
 
     mutable juce::SpinLock accentSnapshotLock;
@@ -170,7 +185,9 @@ private:
 
     mutable juce::SpinLock pendingRestoreLock;
     varncomp::accent::HeldAccentState pendingAccentState;
-    bool hasPendingRestore = false;
+    bool hasPendingRestore = false;           // waits for the next block or preparation
+    bool restoreUnpublished = false;          // queued or applied, and no published snapshot carries it yet
+    bool appliedRestoreAwaitsPublish = false; // audio thread and preparation only, without the lock
 
     varncomp::SaturationOutput saturationOutput;
     varncomp::SaturationOutput::Frame saturationFrames[chunkSize] {};
@@ -182,6 +199,7 @@ private:
     varncomp::SidechainEQ sidechainEQ;
     varncomp::EqBankRing eqBankRing;
     EqWorker eqWorker;
+    std::atomic<bool> eqWorkerRunning { false }; // set by preparation; without it the blocks design their banks
 
     varncomp::HistoryCollector<1024> historyCollector;
     varncomp::DetectorSpectrum detectorSpectrum;

@@ -38,19 +38,26 @@ void VarnProcessor::prepareToPlay (double sampleRate, int)
                           ? std::max<std::uint64_t> (1, static_cast<std::uint64_t> (std::floor (0.005 * sampleRate)))
                           : 240;
 
+    // Hosts prepare on every activation and block-size change: a frozen
+    // groove (bars in quarters and dB, whatever the rate) outlives it, unless
+    // a restore queued by a loaded state replaces it.
+    const bool keepHeldGroove = rawValue (param::accentHold) >= 0.5f;
+    const auto heldGroove = accentMemory.grooveMemory;
     accentMemory.prepare (fs, accent::AccentMemory::Config {});
-    applyPendingAccentRestore (false);
+    if (! applyPendingAccentRestore (false) && keepHeldGroove)
+        accentMemory.grooveMemory = heldGroove;
 
-    const auto accentDelay = accentMemory.delaySamples;
-    const bool lookaheadFits = accentDelay < lookaheadCapacity;
-    lookaheadLength = lookaheadFits ? std::max (0, accentDelay) : 0; // reset() below clears the store
+    // The delay grows with the rate; it is narrowed only once it is known to fit the store.
+    const std::int64_t accentDelay = accentMemory.delaySamples;
+    const bool lookaheadFits = accentDelay >= 0 && accentDelay < lookaheadCapacity;
+    lookaheadLength = lookaheadFits ? static_cast<std::int32_t> (accentDelay) : 0; // reset() below clears the store
 
     const bool saturationOn = rawValue (param::saturationEnabled) >= 0.5f;
     const float saturationAmount = rawValue (param::saturationAmount) * 0.01f;
     const int mainChannels = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
     saturationOutput.prepare (fs, mainChannels, saturationOn, saturationAmount);
 
-    setLatencySamples ((lookaheadFits ? std::max (0, accentDelay) : 0) + saturationOutput.latency);
+    setLatencySamples (lookaheadLength + saturationOutput.latency);
 
     detectorSpectrum.setSampleRate (fs);
 
@@ -62,8 +69,9 @@ void VarnProcessor::prepareToPlay (double sampleRate, int)
 
     eqBankRing.sampleRate.store (fs);
     eqBankRing.generation.fetch_add (1);
-    if (! eqWorker.isThreadRunning())
-        eqWorker.startThread();
+    // A worker that cannot start leaves the blocks to design their own banks;
+    // the next preparation tries again.
+    eqWorkerRunning.store (eqWorker.isThreadRunning() || eqWorker.startThread());
     eqWorker.notify();
 
     currentSampleRate = fs;

@@ -47,17 +47,8 @@ void VarnProcessor::getStateInformation (juce::MemoryBlock& destData)
         xml->removeChildElement (stale, true);
 
     if (accentHoldIsOnIn (*xml))
-    {
-        varncomp::accent::VisualSnapshot shown;
-        copyAccentSnapshot (shown);
-
-        varncomp::accent::HeldAccentState held;
-        held.hold = true;
-        held.ready = shown.ready;
-        held.groove = shown.groove;
-        if (auto element = varncomp::accent::AccentStateCodec::encode (held))
+        if (auto element = varncomp::accent::AccentStateCodec::encode (grooveToSave()))
             xml->addChildElement (element.release());
-    }
 
     xml->setAttribute ("varncomp_schema", "1");
     copyXmlToBinary (*xml, destData);
@@ -80,16 +71,5 @@ void VarnProcessor::setStateInformation (const void* data, int sizeInBytes)
         return;
 
     parameterTree.replaceState (juce::ValueTree::fromXml (*parsed));
-
-    const juce::SpinLock::ScopedLockType lock (pendingRestoreLock);
-    pendingAccentState = held;
-    hasPendingRestore = true;
-}
-
-std::optional<varncomp::accent::HeldAccentState> VarnProcessor::queuedAccentRestore() const
-{
-    const juce::SpinLock::ScopedLockType lock (pendingRestoreLock);
-    if (! hasPendingRestore)
-        return std::nullopt;
-    return pendingAccentState;
+    queueAccentRestore (held);
 }

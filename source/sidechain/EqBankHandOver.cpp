@@ -29,13 +29,21 @@ void takeOverWorkerBank (EqBankRing& ring, SidechainEQ& equaliser, const EqSnaps
     if (! ring.takeNewest (record))
         return;
 
-    if (record.generation != ring.generation.load (std::memory_order_acquire) || record.key != current)
+    if (record.generation != ring.generation.load (std::memory_order_acquire))
     {
         requestRebuild (ring);
         return;
     }
+
+    // Under automation the values move on while the worker designs, so the
+    // newest bank is behind more often than not. It still comes closer than
+    // the running one: apply it under its own key and ask for the current
+    // values, so the equaliser trails by a worker pass and lands exactly once
+    // the values rest.
     if (! isRunning (ring, record.key))
         offer (ring, equaliser, record.bank, record.key);
+    if (record.key != current)
+        requestRebuild (ring);
 }
 
 void designOnTheSpot (EqBankRing& ring, SidechainEQ& equaliser, const EqSnapshot& current) noexcept
@@ -49,20 +57,20 @@ void designOnTheSpot (EqBankRing& ring, SidechainEQ& equaliser, const EqSnapshot
 }
 } // namespace
 
-void handOverEqBank (EqBankRing& ring, SidechainEQ& equaliser, const EqSnapshot& current, bool nonRealtime) noexcept
+void handOverEqBank (EqBankRing& ring, SidechainEQ& equaliser, const EqSnapshot& current, bool designHere) noexcept
 {
-    // The worker's last bank may predate what offline rendering handed over.
-    if (ring.lastNonRealtime && ! nonRealtime)
+    // The worker's last bank may predate what the blocks designed themselves.
+    if (ring.lastNonRealtime && ! designHere)
         requestRebuild (ring);
-    ring.lastNonRealtime = nonRealtime;
+    ring.lastNonRealtime = designHere;
 
-    if (! nonRealtime)
+    if (! designHere)
     {
         takeOverWorkerBank (ring, equaliser, current);
         return;
     }
 
-    // Offline the block designs its own bank; a worker bank is taken only to free its slot.
+    // The block designs its own bank; a worker bank is taken only to free its slot.
     EqBankRecord discarded;
     ring.takeNewest (discarded);
     designOnTheSpot (ring, equaliser, current);

@@ -65,7 +65,7 @@ public:
     std::atomic<std::uint64_t> rebuildRequests { 0 }; // the audio thread's calls for a fresh bank
     EqSnapshot appliedKey {};                         // values of the bank last handed to the equaliser
     bool applied = false;                             // appliedKey is meaningful
-    bool lastNonRealtime = false;                     // the previous block was rendered offline
+    bool lastNonRealtime = false;                     // the previous block designed its own bank (offline or without the worker)
 
 private:
     // A counter filling a cache line of its own, so that the two sides never share one.

@@ -32,7 +32,7 @@ TEST (AccentMemoryPrepare, LookAheadIsTheEnvelopeRampPlusTheDetectorWindow)
         const char* name;
         double sampleRate;
         std::int32_t configDelay;
-        std::int32_t delay;
+        std::int64_t delay;
     };
     const Row rows[] = {
         // 1.5 ms = 72 samples, 10 ms = 480.
@@ -40,6 +40,9 @@ TEST (AccentMemoryPrepare, LookAheadIsTheEnvelopeRampPlusTheDetectorWindow)
         // 1.5 ms = 66.15 -> 66 samples, 10 ms = 441.
         { "44.1 kHz", 44100.0, -1, 507 },
         { "96 kHz", 96000.0, -1, 1104 },
+        // 1.5 ms = 560,213,197.5 -> 560,213,198 samples, 10 ms = 3,734,754,650:
+        // 4,294,967,848 = 2^32 + 552, which must not wrap to 552.
+        { "373.475465 GHz", 373475465000.0, -1, 4294967848 },
         { "a delay from the Config wins", 48000.0, 100, 100 },
         { "a zero delay from the Config wins", 48000.0, 0, 0 },
         { "rate 0 runs at 48 kHz", 0.0, -1, 552 },

@@ -21,7 +21,7 @@ constexpr float tiniest = std::numeric_limits<float>::denorm_min();
 
 // Eight bars of 128 hits with values at and next to every limit the groove
 // memory accepts: 64-bit bar numbers, bar lengths from the smallest f32 to
-// 16 quarters, hits from -0.25 quarters to exactly the bar length, levels up
+// 32 quarters (a bar of 16/2), hits from -0.25 quarters to exactly the bar length, levels up
 // to the largest f32, prominences 0 to 1.
 HeldAccentState fullGroove()
 {
@@ -33,7 +33,7 @@ HeldAccentState fullGroove()
                                        -5,
                                        -(std::int64_t { 1 } << 33),
                                        std::numeric_limits<std::int64_t>::min() };
-    const float lengths[] { 16.0f, 4.0f, 0.1f, 3.0f, std::nextafter (16.0f, 0.0f), tiniest, 7.0f / 3.0f, 0.25f };
+    const float lengths[] { 32.0f, 4.0f, 0.1f, 3.0f, std::nextafter (32.0f, 0.0f), tiniest, 7.0f / 3.0f, 0.25f };
     const float levels[] { largest, -largest, tiniest, -0.0f, -120.0f, 0.1f, -60.123456f, std::nextafter (largest, 0.0f), 12.5f };
     const float prominences[] { 0.0f, 1.0f, tiniest, std::nextafter (1.0f, 0.0f), 0.3f, 1.0e-7f };
 
@@ -232,7 +232,7 @@ TEST (AccentStateCodec, RefusesInvalidElementsAndLeavesTheOutputUntouched)
         { "number 2^63", onBar ("number", "9223372036854775808") },
         { "number below -2^63", onBar ("number", "-9223372036854775809") },
         { "number empty", onBar ("number", "") },
-        { "length 16.0001", onBar ("length", "16.0001") },
+        { "length 32.0001", onBar ("length", "32.0001") },
         { "length 0", onBar ("length", "0") },
         { "length -4", onBar ("length", "-4") },
         { "length inf", onBar ("length", "inf") },
@@ -312,6 +312,10 @@ TEST (AccentStateCodec, AcceptsTextsAtTheEdgesOfTheRules)
           [] (const HeldAccentState& s) { EXPECT_EQ (s.groove.bars[0].number, std::numeric_limits<std::int64_t>::max()); } },
         { "number with blanks", onBar ("number", " 12 "), [] (const HeldAccentState& s) { EXPECT_EQ (s.groove.bars[0].number, 12); } },
         { "length 16", onBar ("length", "16"), [] (const HeldAccentState& s) { EXPECT_EQ (s.groove.bars[0].lengthQuarters, 16.0f); } },
+        { "length 18 (9/2)", onBar ("length", "18"),
+          [] (const HeldAccentState& s) { EXPECT_EQ (s.groove.bars[0].lengthQuarters, 18.0f); } },
+        { "length 32 (16/2)", onBar ("length", "32"),
+          [] (const HeldAccentState& s) { EXPECT_EQ (s.groove.bars[0].lengthQuarters, 32.0f); } },
         { "position -0.25", onHit ("position", "-0.25"),
           [] (const HeldAccentState& s) { EXPECT_EQ (s.groove.bars[0].hits[1].position, -0.25f); } },
         { "position at the bar length", onHit ("position", "4"),

@@ -128,6 +128,7 @@ TEST (GrooveMemory, RestoreChecksEveryBarAndHit)
         { "a hit at -0.25", [&] (auto& s) { hit (s).position = -0.25f; }, true },
         { "a hit exactly at the bar length", [&] (auto& s) { hit (s).position = 4.0f; }, true },
         { "a bar of 16 quarters", [] (auto& s) { s.bars[1].lengthQuarters = 16.0f; }, true },
+        { "a bar of 32 quarters (16/2)", [] (auto& s) { s.bars[1].lengthQuarters = 32.0f; }, true },
         { "prominence 0 and 1",
           [&] (auto& s)
           {
@@ -148,7 +149,7 @@ TEST (GrooveMemory, RestoreChecksEveryBarAndHit)
         { "prominence below 0", [&] (auto& s) { hit (s).prominence = -0.0001f; }, false },
         { "prominence not a number", [&] (auto& s) { hit (s).prominence = nanf; }, false },
         { "bar length 0", [] (auto& s) { s.bars[1].lengthQuarters = 0.0f; }, false },
-        { "bar length above 16", [] (auto& s) { s.bars[1].lengthQuarters = 16.001f; }, false },
+        { "bar length above 32", [] (auto& s) { s.bars[1].lengthQuarters = 32.001f; }, false },
         { "bar length not finite", [] (auto& s) { s.bars[1].lengthQuarters = inff; }, false },
         { "129 hits", [] (auto& s) { s.bars[1].hitCount = 129; }, false },
         { "-1 hits", [] (auto& s) { s.bars[1].hitCount = -1; }, false },

@@ -1,6 +1,7 @@
 #include "PluginHost.h"
 #include "support/ExpectedLatency.h"
 #include "support/ExpectedParameters.h"
+#include "support/GroovePlayer.h"
 #include "support/StateDocuments.h"
 
 #include <gtest/gtest.h>
@@ -295,6 +296,60 @@ TEST (BuiltBundle, CorruptStateChangesNothing)
     // kept the values.
     load (plugin, defaultState);
     EXPECT_NE (parameterValues (plugin), saved.values);
+}
+
+// The held groove element of a hosted instance's state, or null.
+std::unique_ptr<juce::XmlElement> heldGrooveOf (const juce::MemoryBlock& hostState)
+{
+    std::unique_ptr<juce::XmlElement> held;
+    withPluginXml (hostState,
+                   [&held] (juce::XmlElement& xml)
+                   {
+                       for (const auto* child : xml.getChildIterator())
+                           if (child->getTagName() == "AccentMemoryState")
+                               held = std::make_unique<juce::XmlElement> (*child);
+                   });
+    return held;
+}
+
+TEST (BuiltBundle, AGrooveIn16Over2SavedUnderAccentHoldLoadsIntoAFreshInstance)
+{
+    // Two bars of 16/2, 32 quarters each, learned through the host's transport.
+    auto learner = varntest::loadBuiltPlugin (varntest::grooveRate, 512);
+    ASSERT_NE (learner, nullptr);
+    varntest::activate (*learner, varntest::grooveRate, 512);
+    varntest::playGroove (*learner, { 16, 2 }, 2);
+    auto* hold = varntest::findParameter (*learner, "Accent Hold");
+    ASSERT_NE (hold, nullptr);
+    hold->setValueNotifyingHost (1.0f);
+    // An active hosted plug-in hears parameter changes with its next block.
+    juce::AudioBuffer<float> silence (2, 512);
+    silence.clear();
+    juce::MidiBuffer midi;
+    learner->processBlock (silence, midi);
+
+    const auto state = stateOf (*learner);
+    const auto held = heldGrooveOf (state);
+    ASSERT_NE (held, nullptr);
+    EXPECT_EQ (held->getStringAttribute ("bars"), "2");
+    ASSERT_NE (held->getFirstChildElement(), nullptr);
+    EXPECT_EQ (held->getFirstChildElement()->getStringAttribute ("length"), "32");
+
+    auto fresh = varntest::loadBuiltPlugin (varntest::grooveRate, 512);
+    ASSERT_NE (fresh, nullptr);
+    load (*fresh, state);
+    EXPECT_EQ (parameterValues (*fresh), parameterValues (*learner));
+
+    // Saved again before any block, and after an activation, it holds the same groove.
+    auto resaved = heldGrooveOf (stateOf (*fresh));
+    ASSERT_NE (resaved, nullptr);
+    EXPECT_TRUE (resaved->isEquivalentTo (held.get(), false));
+    varntest::activate (*fresh, varntest::grooveRate, 512);
+    resaved = heldGrooveOf (stateOf (*fresh));
+    ASSERT_NE (resaved, nullptr);
+    EXPECT_TRUE (resaved->isEquivalentTo (held.get(), false));
+    learner->releaseResources();
+    fresh->releaseResources();
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "engines/SaturationTestSignals.h"
 #include "support/ExpectedLatency.h"
 #include "support/ProcessorHarness.h"
 
@@ -32,6 +33,49 @@ TEST (BlockPipeline, ReportsTheLookaheadAsLatency)
                 { 44100.0, expectedLatency (44100.0) },
                 { 0.0, expectedLatency (48000.0) },
                 { std::nan (""), expectedLatency (48000.0) } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.rate);
+        ProcessorHarness harness;
+        harness.prepare (c.rate);
+        EXPECT_EQ (harness.processor().getLatencySamples(), c.latency);
+    }
+}
+
+TEST (BlockPipeline, ReportsTheLookaheadAsLatencyFrom8kHzTo768kHzAndNoneWhenItDoesNotFit)
+{
+    // Look-ahead = llround(1.5 ms x rate) + llround(10 ms x rate) (halves
+    // away from zero); the saturation stage adds its oversampler's 61 samples
+    // from 8 kHz to 768 kHz and does not prepare above. The store holds
+    // 16,384 records, so a look-ahead of 16,384 or more is switched off.
+    constexpr int os = varncomp::test::oversamplerLatency;
+    const struct
+    {
+        double rate;
+        int latency;
+    } cases[] {
+        { 8000.0, 12 + 80 + os },
+        { 11025.0, 17 + 110 + os }, // 16.5375 -> 17, 110.25 -> 110
+        { 16000.0, 24 + 160 + os },
+        { 22050.0, 33 + 221 + os }, // 33.075 -> 33, 220.5 -> 221
+        { 32000.0, 48 + 320 + os },
+        { 44100.0, 66 + 441 + os }, // 66.15 -> 66
+        { 48000.0, 72 + 480 + os },
+        { 88200.0, 132 + 882 + os }, // 132.3 -> 132
+        { 96000.0, 144 + 960 + os },
+        { 176400.0, 265 + 1764 + os }, // 264.6 -> 265
+        { 192000.0, 288 + 1920 + os },
+        { 352800.0, 529 + 3528 + os }, // 529.2 -> 529
+        { 384000.0, 576 + 3840 + os },
+        { 705600.0, 1058 + 7056 + os }, // 1058.4 -> 1058
+        { 768000.0, 1152 + 7680 + os },
+        { 1424600.0, 2137 + 14246 }, // 2136.9 -> 2137: 16,383 still fits
+        { 1424700.0, 0 },            // 2137.05 -> 2137, + 14,247 = 16,384: off
+        // 560,213,197.5 -> 560,213,198 plus 3,734,754,650 = 2^32 + 552:
+        // off, where a 32-bit delay would wrap to 552.
+        { 373475465000.0, 0 },
+    };
 
     for (const auto& c : cases)
     {

@@ -1,12 +1,16 @@
+#include "sidechain/EqSnapshot.h"
+#include "support/FailingThreadStarts.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace
 {
+using varncomp::test::FailingThreadStarts;
 using varntest::ProcessorHarness;
 using varntest::Signal;
 
@@ -86,15 +90,26 @@ TEST (DetectorEqualiser, BandsSetBeforePreparationAreHeardFromTheStart)
     EXPECT_LT (TonePlayer (harness).play (48000), 0.1f);
 }
 
-TEST (DetectorEqualiser, OfflineRenderingHearsAChangeFromTheNextBlock)
+// Switches the low cut on in one of two equal instances and plays one block
+// of 8192 samples in both. A bank from the worker could not arrive before the
+// block ends, so only a bank designed at the block's start lets the detector
+// go quiet; past the 552-sample look-ahead the 100 ms release has had 159 ms.
+struct OneBlockAfterTheChange
+{
+    float released;
+    float stillSqueezed;
+    float squeezedBefore;
+};
+
+OneBlockAfterTheChange playOneBlockAfterTheChange (const std::function<void (ProcessorHarness&)>& prepare,
+                                                   const std::function<void (ProcessorHarness&)>& afterOneBlock = {})
 {
     ProcessorHarness changed;
     ProcessorHarness unchanged;
     for (auto* harness : { &changed, &unchanged })
     {
         setHardCompressor (*harness);
-        harness->processor().setNonRealtime (true);
-        harness->prepare (rate, blockSize);
+        prepare (*harness);
     }
     TonePlayer changedPlayer (changed);
     TonePlayer unchangedPlayer (unchanged);
@@ -102,13 +117,64 @@ TEST (DetectorEqualiser, OfflineRenderingHearsAChangeFromTheNextBlock)
     const float squeezed = unchangedPlayer.play (48000);
 
     setLowCutAt200Hz (changed);
-    // One block of 8192 samples: a bank from the worker could not arrive before the block
-    // ends (and offline it is discarded), so only a bank designed at the block's start lets
-    // the detector go quiet; past the 552-sample look-ahead the 100 ms release has had 159 ms.
     const float released = changedPlayer.play (8192, 8192);
-    const float stillSqueezed = unchangedPlayer.play (8192, 8192);
-    EXPECT_NEAR (stillSqueezed, squeezed, 0.5f);
-    EXPECT_LT (released, stillSqueezed - 3.0f);
+    if (afterOneBlock)
+        afterOneBlock (changed);
+    return { released, unchangedPlayer.play (8192, 8192), squeezed };
+}
+
+TEST (DetectorEqualiser, OfflineRenderingHearsAChangeFromTheNextBlock)
+{
+    const auto heard = playOneBlockAfterTheChange (
+        [] (ProcessorHarness& harness)
+        {
+            harness.processor().setNonRealtime (true);
+            harness.prepare (rate, blockSize);
+        });
+    EXPECT_NEAR (heard.stillSqueezed, heard.squeezedBefore, 0.5f);
+    EXPECT_LT (heard.released, heard.stillSqueezed - 3.0f);
+}
+
+TEST (DetectorEqualiser, WithoutItsWorkerABandSwitchedOnWhilePlayingIsHeardFromTheNextBlock)
+{
+    if (! FailingThreadStarts::available())
+        GTEST_SKIP() << "thread creation cannot be interposed under a sanitizer";
+
+    const auto heard = playOneBlockAfterTheChange (
+        [] (ProcessorHarness& harness)
+        {
+            const FailingThreadStarts failing;
+            harness.prepare (rate, blockSize);
+        },
+        [] (ProcessorHarness& harness)
+        {
+            const auto& ring = harness.processor().getEqBankRing();
+            EXPECT_EQ (ring.publishedCount(), 0u) << "no worker ran";
+            EXPECT_EQ (ring.appliedKey[varncomp::eqKeyFrequency (0)], 200.0f);
+            EXPECT_EQ (ring.appliedKey[varncomp::eqKeySlope (0)], 5.0f);
+        });
+    EXPECT_NEAR (heard.stillSqueezed, heard.squeezedBefore, 0.5f);
+    EXPECT_LT (heard.released, heard.stillSqueezed - 3.0f);
+}
+
+TEST (DetectorEqualiser, TheNextPreparationStartsAWorkerThatFailedToStart)
+{
+    if (! FailingThreadStarts::available())
+        GTEST_SKIP() << "thread creation cannot be interposed under a sanitizer";
+
+    ProcessorHarness harness;
+    {
+        const FailingThreadStarts failing;
+        harness.prepare (rate, blockSize);
+    }
+    harness.prepare (rate, blockSize);
+
+    // The worker's first pass publishes the bank of the current values.
+    const auto& ring = harness.processor().getEqBankRing();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+    while (ring.publishedCount() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    EXPECT_GT (ring.publishedCount(), 0u);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "support/AccentRig.h"
+#include "support/FailingThreadStarts.h"
 #include "support/ProcessorHarness.h"
 #include "support/RealtimeProbe.h"
 #include "support/RingConsumer.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace
@@ -23,8 +25,9 @@ struct PipelineSetup
     bool autoGain;
     float surprise;
     bool detectorHearsTheInput;
-    bool eqBands; // detector bands on, moved between blocks
-    bool offline; // the audio thread designs the banks itself
+    bool eqBands;     // detector bands on, moved between blocks
+    bool offline;     // the audio thread designs the banks itself
+    bool workerFails; // so it does in realtime, as the worker could not start
 };
 
 // 960 bpm: a quarter is 3000 samples, a bar 12000. Quiet noise with a click
@@ -58,13 +61,16 @@ void switchDetectorBandsOn (varntest::ProcessorHarness& harness)
     harness.set ("sc_4_gain", -6.0f);
 }
 
-// A new key every style, so that every style's first block takes over a new bank.
+// A new key every style, so that every style's first block takes over a new
+// bank; with the worker, one value moves again after its passes, so that the
+// bank taken is behind the values and a rebuild is asked for.
 void moveDetectorBands (varntest::ProcessorHarness& harness, int style, bool waitForWorker)
 {
     harness.set ("sc_1_freq", 200.0f + 150.0f * static_cast<float> (style));
     harness.set ("sc_3_slope", static_cast<float> (style % 8));
     if (waitForWorker)
         std::this_thread::sleep_for (std::chrono::milliseconds (45)); // two passes of the worker
+    harness.set ("sc_1_gain", 3.0f + static_cast<float> (style % 4));
 }
 
 // Processes blocks of many sizes in every style, changing controls between
@@ -86,7 +92,12 @@ void expectRealtimeSafe (const PipelineSetup& setup)
     if (setup.eqBands)
         switchDetectorBandsOn (harness);
     processor.setNonRealtime (setup.offline);
-    harness.prepare (48000.0, 512);
+    {
+        std::optional<varncomp::test::FailingThreadStarts> failing;
+        if (setup.workerFails)
+            failing.emplace();
+        harness.prepare (48000.0, 512);
+    }
 
     varntest::ScriptedPlayHead playHead;
     playHead.bpm = pipelineBpm;
@@ -106,7 +117,7 @@ void expectRealtimeSafe (const PipelineSetup& setup)
         harness.set ("output_gain_db", static_cast<float> (style % 5) - 2.0f);
         harness.set ("bypass", style % 4 == 3 ? 1.0f : 0.0f);
         if (setup.eqBands)
-            moveDetectorBands (harness, style, ! setup.offline);
+            moveDetectorBands (harness, style, ! setup.offline && ! setup.workerFails);
         if (style == 5)
         {
             // A restored state queues a groove restore for the next block,
@@ -138,6 +149,10 @@ void expectRealtimeSafe (const PipelineSetup& setup)
         }
     }
     processor.setPlayHead (nullptr);
+    if (setup.workerFails)
+    {
+        EXPECT_EQ (processor.getEqBankRing().publishedCount(), 0u) << setup.name << ": the blocks designed every bank";
+    }
 
     // The accent path really ran: it learned the groove and treated the extra hit.
     const auto reported = markers.drain();
@@ -147,7 +162,7 @@ void expectRealtimeSafe (const PipelineSetup& setup)
 
 TEST (RealtimeSafety, TheWholePipelineNeitherAllocatesNorWaits)
 {
-    if (! RealtimeProbe::available())
+    if (! RealtimeProbe::available() || ! varncomp::test::FailingThreadStarts::available())
         GTEST_SKIP() << "the probe cannot interpose the C library under a sanitizer";
 
     const auto stereo = juce::AudioChannelSet::stereo();
@@ -161,7 +176,8 @@ TEST (RealtimeSafety, TheWholePipelineNeitherAllocatesNorWaits)
         { "mono, sidechain selected but absent", mono, off, true, true, false, 1.0f, false, false, false },
         { "stereo, detector bands moving", stereo, off, false, false, true, 0.3f, true, true, false },
         { "mono with stereo sidechain, detector bands moving", mono, stereo, true, false, false, 0.0f, true, true, false },
-        { "stereo, detector bands moving offline", stereo, off, false, true, false, 0.0f, true, true, true },
+        { "stereo, detector bands moving offline", stereo, off, false, true, false, 0.0f, true, true, true, false },
+        { "stereo, detector bands moving, no worker", stereo, off, false, false, true, 0.3f, true, true, false, true },
     };
     for (const auto& setup : setups)
         expectRealtimeSafe (setup);

@@ -1,4 +1,5 @@
 #include "support/AccentRig.h"
+#include "support/GroovePlayer.h"
 #include "support/GrooveRecords.h"
 #include "support/ProcessorHarness.h"
 #include "support/ScriptedPlayHead.h"
@@ -121,14 +122,21 @@ TEST_F (StoredState, SavedStateLoadsBackUnchanged)
 
 TEST_F (StoredState, SavingWritesAFreshHeldElementOrNone)
 {
-    // The loaded element says ready; the display snapshot of an instance that
-    // has processed nothing is not ready.
+    // The loaded element says ready. While its restore waits, a save writes
+    // it as loaded; once a block has applied and published it, the element is
+    // written afresh from the display snapshot, which is not ready without bars.
     auto document = varntest::stateDocument (varntest::documentValues());
     paramNamed (*document, "accent_hold")->setAttribute ("value", 1);
     addXml (*document, heldElementText (1, 1));
     load (varntest::blobOf (*document));
 
     auto saved = savedDocument (processor);
+    ASSERT_NE (saved, nullptr);
+    ASSERT_EQ (heldElementCount (*saved), 1);
+    EXPECT_EQ (saved->getChildByName ("AccentMemoryState")->getStringAttribute ("ready"), "1");
+
+    varntest::processSilence (processor, 64);
+    saved = savedDocument (processor);
     ASSERT_NE (saved, nullptr);
     ASSERT_EQ (heldElementCount (*saved), 1);
     const auto* held = saved->getChildByName ("AccentMemoryState");
@@ -243,6 +251,35 @@ TEST (StoredHeldGroove, ALearnedGrooveSavedUnderAccentHoldReturnsInAFreshInstanc
     varntest::expectSameGroove (learned.groove, restored.groove);
     EXPECT_EQ (fresh.getParameterTree().getRawParameterValue ("accent_hold")->load(), 1.0f);
     fresh.releaseResources();
+}
+
+TEST (StoredHeldGroove, GroovesOfEveryMetreTheClockFollowsReturnWithEveryParameter)
+{
+    // Bar lengths n x 4 / d quarters: 7/16 is 1.75, 16/4 is 16, 9/2 is 18,
+    // 15/2 is 30 and 16/2, the longest the clock takes, 32.
+    const varntest::Metre metres[] { { 7, 16 }, { 16, 4 }, { 9, 2 }, { 15, 2 }, { 16, 2 } };
+    for (const auto metre : metres)
+    {
+        SCOPED_TRACE (std::to_string (metre.numerator) + "/" + std::to_string (metre.denominator));
+        varntest::ProcessorHarness learner;
+        learner.set ("threshold_db", -33.0f);
+        learner.prepare (varntest::grooveRate, 512);
+        varntest::playGroove (learner.processor(), metre, 2);
+        learner.set ("accent_hold", 1.0f);
+
+        const auto learned = learner.processor().readAccentSnapshot();
+        ASSERT_EQ (learned.groove.count, 2);
+        EXPECT_EQ (learned.groove.bars[0].lengthQuarters, static_cast<float> (metre.barQuarters()));
+        EXPECT_GT (learned.groove.bars[0].hitCount, 0);
+
+        juce::MemoryBlock blob;
+        learner.processor().getStateInformation (blob);
+        VarnProcessor fresh;
+        fresh.setStateInformation (blob.getData(), static_cast<int> (blob.getSize()));
+        EXPECT_EQ (varntest::rawValuesOf (fresh.getParameterTree()), varntest::rawValuesOf (learner.processor().getParameterTree()));
+        fresh.prepareToPlay (varntest::grooveRate, 512);
+        varntest::expectSameGroove (learned.groove, fresh.readAccentSnapshot().groove);
+    }
 }
 
 } // namespace

@@ -55,7 +55,7 @@ struct RealtimeRow
     std::uint64_t rebuildRequests;
 };
 
-TEST (EqBankHandOver, RealtimeAppliesOnlyTheNewestMatchingBank)
+TEST (EqBankHandOver, RealtimeAppliesTheNewestBankOfTheCurrentGeneration)
 {
     const RealtimeRow rows[] {
         { "nothing published", {}, bellKey (6.0f), true, false, bellKey (3.0f), 0 },
@@ -67,8 +67,17 @@ TEST (EqBankHandOver, RealtimeAppliesOnlyTheNewestMatchingBank)
           false,
           bellKey (3.0f),
           1 },
-        { "bank for values since changed",
+        // Automation moved on while the worker designed: the bank still comes
+        // closer, and the current values are asked for.
+        { "bank for values since changed fades in and asks for a rebuild",
           { recordFor (bellKey (6.0f), currentGeneration) },
+          bellKey (9.0f),
+          true,
+          true,
+          bellKey (6.0f),
+          1 },
+        { "behind bank of the values already running only asks for a rebuild",
+          { recordFor (bellKey (3.0f), currentGeneration) },
           bellKey (9.0f),
           true,
           false,
@@ -103,12 +112,12 @@ TEST (EqBankHandOver, RealtimeAppliesOnlyTheNewestMatchingBank)
           true,
           bellKey (6.0f),
           0 },
-        { "a stale newest hides an older match",
+        { "the newest counts even when an older one matches",
           { recordFor (bellKey (6.0f), currentGeneration), recordFor (bellKey (9.0f), currentGeneration) },
           bellKey (6.0f),
           true,
-          false,
-          bellKey (3.0f),
+          true,
+          bellKey (9.0f),
           1 },
     };
 

@@ -1,5 +1,6 @@
 #include "support/ProcessorHarness.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -55,6 +56,14 @@ Signal ProcessorHarness::process (const Signal& input, int blockSize, const std:
             afterEachBlock (count);
     }
     return output;
+}
+
+void processSilence (juce::AudioProcessor& processor, int samples)
+{
+    juce::AudioBuffer<float> buffer (std::max (processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels()), samples);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
 }
 
 Signal constant (int channels, int length, float value)

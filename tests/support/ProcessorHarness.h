@@ -40,6 +40,9 @@ private:
     std::unique_ptr<VarnProcessor> instance;
 };
 
+// One block of `samples` samples of silence on every channel the processor has.
+void processSilence (juce::AudioProcessor& processor, int samples);
+
 Signal constant (int channels, int length, float value);
 Signal sine (int channels, int length, double frequency, double sampleRate, float amplitude);
 Signal noise (int channels, int length, float amplitude, unsigned seed = 1);

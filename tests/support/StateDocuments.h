@@ -3,6 +3,7 @@
 // Stored-state documents for tests, written by hand from the parameter table
 // so that tests do not depend on the plug-in's own writer.
 
+#include "accent/GrooveMemory.h"
 #include "support/ExpectedParameters.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -93,6 +94,44 @@ inline void addXml (juce::XmlElement& parent, const juce::String& childText)
 inline juce::String heldElementText (int hold = 1, int ready = 1)
 {
     return "<AccentMemoryState version=\"1\" hold=\"" + juce::String (hold) + "\" ready=\"" + juce::String (ready) + "\" bars=\"0\"/>";
+}
+
+// A held groove of `bars` bars of 4 quarters, the newest numbered `newest`
+// and each older one a bar earlier, each with one hit on its second quarter;
+// as the groove memory lists it and as a held element written by hand.
+inline varncomp::accent::GrooveMemory::Snapshot heldGroove (std::int64_t newest, int bars)
+{
+    varncomp::accent::GrooveMemory::Snapshot groove;
+    groove.count = bars;
+    for (int k = 0; k < bars; ++k)
+    {
+        auto& bar = groove.bars[k];
+        bar.number = newest - k;
+        bar.lengthQuarters = 4.0f;
+        bar.hitCount = 1;
+        bar.hits[0] = { 1.0f, 2, -12.0f, 0.5f };
+    }
+    return groove;
+}
+
+inline juce::String heldGrooveText (std::int64_t newest, int bars)
+{
+    juce::String text = "<AccentMemoryState version=\"1\" hold=\"1\" ready=\"0\" bars=\"" + juce::String (bars) + "\">";
+    for (int k = 0; k < bars; ++k)
+        text += "<BAR age=\"" + juce::String (k) + "\" number=\"" + juce::String (newest - k) +
+                "\" length=\"4\" hits=\"1\"><HIT position=\"1\" lane=\"2\" level=\"-12\" prominence=\"0.5\"/></BAR>";
+    return text + "</AccentMemoryState>";
+}
+
+// A state with documentValues(), Accent Hold on and that held groove.
+inline juce::MemoryBlock heldGrooveState (std::int64_t newest, int bars)
+{
+    auto document = stateDocument (documentValues());
+    paramNamed (*document, "accent_hold")->setAttribute ("value", 1);
+    addXml (*document, heldGrooveText (newest, bars));
+    juce::MemoryBlock blob;
+    juce::AudioProcessor::copyXmlToBinary (*document, blob);
+    return blob;
 }
 
 inline juce::MemoryBlock blobOf (const juce::XmlElement& document)
