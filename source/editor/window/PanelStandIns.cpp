@@ -1,10 +1,7 @@
-// Hooks whose real work belongs to other parts of the editor (graph drag,
-// presets, the refresh tick, painting); each keeps the panel's contract
-// until that part replaces it.
+// Preset hooks whose real work belongs to the presets layer; each keeps the
+// panel's contract until that layer replaces it.
 
 #include "editor/window/CompressorPanel.h"
-
-#include "editor/look/Palette.h"
 
 namespace varncomp
 {
@@ -14,15 +11,5 @@ void CompressorPanel::choosePresetFolder() {}
 void CompressorPanel::resetToNeutral() {}
 void CompressorPanel::loadUserPreset (const juce::File&) {}
 void CompressorPanel::refreshPresetBrowser() {}
-
-void CompressorPanel::timerCallback()
-{
-    repaint();
-}
-
-void CompressorPanel::paint (juce::Graphics& g)
-{
-    g.fillAll (background);
-}
 
 } // namespace varncomp

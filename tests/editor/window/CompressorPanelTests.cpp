@@ -318,33 +318,33 @@ TEST (CompressorPanelClaims, OpeningSkipsWhatWasQueuedAndKeepsTheDropsAtTheClaim
 
     rig.open();
     const auto& panel = rig.panel();
-    EXPECT_TRUE (panel.historyClaimed);
-    EXPECT_TRUE (panel.markersClaimed);
+    EXPECT_TRUE (panel.historyClaimed());
+    EXPECT_TRUE (panel.markersClaimed());
     EXPECT_EQ (history.unread(), 0u);
     EXPECT_EQ (markers.unread(), 0u);
-    EXPECT_EQ (panel.seenMarkerDropped, 6u);
-    EXPECT_EQ (panel.seenHistoryDropped, history.droppedCount());
-    EXPECT_EQ (panel.seenHistoryGeneration, history.currentGeneration());
-    EXPECT_EQ (panel.seenMarkerGeneration, markers.currentGeneration());
+    EXPECT_EQ (panel.seenMarkerDropped(), 6u);
+    EXPECT_EQ (panel.seenHistoryDropped(), history.droppedCount());
+    EXPECT_EQ (panel.seenHistoryGeneration(), history.currentGeneration());
+    EXPECT_EQ (panel.seenMarkerGeneration(), markers.currentGeneration());
 }
 
 TEST (CompressorPanelClaims, ASecondEditorGetsNoClaimUntilTheFirstCloses)
 {
     EditorRig rig;
     auto& first = rig.open();
-    ASSERT_TRUE (first.getPanel().historyClaimed);
+    ASSERT_TRUE (first.getPanel().historyClaimed());
 
     std::unique_ptr<VarnEditor> second (dynamic_cast<VarnEditor*> (rig.processor->createEditor()));
-    EXPECT_FALSE (second->getPanel().historyClaimed);
-    EXPECT_FALSE (second->getPanel().markersClaimed);
+    EXPECT_FALSE (second->getPanel().historyClaimed());
+    EXPECT_FALSE (second->getPanel().markersClaimed());
     second.reset(); // closing the one without claims gives nothing back
     EXPECT_FALSE (rig.processor->getHistoryCollector().tryClaimConsumer());
     EXPECT_FALSE (rig.processor->getMarkerCollector().tryClaimConsumer());
 
     rig.close();
     std::unique_ptr<VarnEditor> third (dynamic_cast<VarnEditor*> (rig.processor->createEditor()));
-    EXPECT_TRUE (third->getPanel().historyClaimed);
-    EXPECT_TRUE (third->getPanel().markersClaimed);
+    EXPECT_TRUE (third->getPanel().historyClaimed());
+    EXPECT_TRUE (third->getPanel().markersClaimed());
 }
 
 TEST (CompressorPanelClaims, ClosingWithTheSpectrumThreadRunningStopsItAndFreesEveryClaim)
