@@ -1,4 +1,5 @@
 #include "editor/look/Palette.h"
+#include "editor/support/DisplayRings.h"
 #include "editor/support/EditorRig.h"
 #include "editor/support/ImageProbe.h"
 
@@ -11,6 +12,8 @@ namespace
 {
 using varncomp::CompressorPanel;
 using varncomp::test::EditorRig;
+using varncomp::test::pushHistoryPoints;
+using varncomp::test::pushMarkers;
 
 bool property (const juce::Component& component, const char* name)
 {
@@ -292,19 +295,6 @@ TEST (CompressorPanelKnobs, TypedTextThatIsNoNumberChangesNothing)
     // Text that is a number still goes through the parameter's own reader.
     textBoxOf (panel.saturationAmountSlider)->setText ("30 %", juce::sendNotificationSync);
     EXPECT_FLOAT_EQ (rig.rawValue ("saturation_amount"), 30.0f);
-}
-
-void pushHistoryPoints (varncomp::HistoryCollector<1024>& history, int points)
-{
-    // 48 kHz: one point per 400 samples.
-    for (int i = 0; i < points * 400; ++i)
-        history.accumulate ({ 0.5f, 0.5f, 0.5f, 0.5f }, 1.0f, 1.0f, 0.0f, 0.0f);
-}
-
-void pushMarkers (varncomp::accent::VisualMarkerCollector<1024>& markers, int count)
-{
-    for (int i = 0; i < count; ++i)
-        markers.push ({}, i);
 }
 
 TEST (CompressorPanelClaims, OpeningSkipsWhatWasQueuedAndKeepsTheDropsAtTheClaim)
