@@ -105,6 +105,31 @@ TEST (PanelPaint, MetersHistoryAndCurveFollowWhatThePanelHolds)
                          });
 }
 
+TEST (PanelPaint, TheRXLStyleDrawsItsActionPlotInPlaceOfTheCurve)
+{
+    EditorRig rig;
+    rig.open();
+    auto& panel = rig.panel();
+    rig.setRawValue ("style", 5.0f);
+    // Six seconds of points, each cutting and boosting by 3 dB in turn.
+    auto& history = rig.processor->getHistoryCollector();
+    for (int i = 0; i < 720 * 400; ++i)
+        history.accumulate ({}, 0.0f, 0.0f, i % 2 == 0 ? 3.0f : -3.0f, 0.0f);
+    panel.timerCallback();
+    ASSERT_EQ (panel.accentHistory.size(), 720u);
+    const auto image = snapshotOf (rig);
+
+    // Peaks of 3 dB take the 6 dB scale around G's centre y 261: up at
+    // 261 - 82 x 3/6 = 220, down at 261 + 41 = 302, each 2 px wide.
+    expectProbes (image, {
+                             { "UP chip", 147, 165, juce::Colour (0xff4aa8ff) },
+                             { "DOWN chip", 212, 165, juce::Colour (0xffd95663) },
+                             { "up line above the centre", 500, 220, juce::Colour (0xff4aa8ff) },
+                             { "down line below the centre", 500, 302, juce::Colour (0xffd95663) },
+                             { "no threshold dash", 74, 228, juce::Colours::black },
+                         });
+}
+
 TEST (PanelPaint, TheTitleNeedsAWindowOf1100)
 {
     // The title is bold 20 in 0xffffdfaa within (205, 26, 170, 27).
