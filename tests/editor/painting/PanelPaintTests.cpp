@@ -137,10 +137,17 @@ TEST (PanelPaint, TheTitleNeedsAWindowOf1100)
     const juce::Colour titleColour { 0xffffdfaa };
     EditorRig rig;
     rig.open().setSize (1100, 600);
-    EXPECT_GT (pixelsNear (snapshotOf (rig), titleArea, titleColour), 20);
+    const auto wide = snapshotOf (rig);
+    EXPECT_GT (pixelsNear (wide, titleArea, titleColour), 20);
 
     rig.editor->setSize (1099, 600);
-    EXPECT_EQ (pixelsNear (snapshotOf (rig), titleArea, titleColour), 0);
+    const auto narrow = snapshotOf (rig);
+    EXPECT_EQ (pixelsNear (narrow, titleArea, titleColour), 0);
+    if (testing::Test::HasFailure())
+    {
+        varncomp::test::saveProbeImage (wide, "1100");
+        varncomp::test::saveProbeImage (narrow, "1099");
+    }
 }
 
 } // namespace

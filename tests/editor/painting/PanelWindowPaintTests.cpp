@@ -129,6 +129,8 @@ TEST_F (PanelInAWindow, APresetNameLightsThePresetFrameAndItsCaption)
     EXPECT_GT (countHighlight (lit), 10);
     const auto before = unlit.getPixelAt (glow.x, glow.y);
     EXPECT_TRUE (pixelNear (lit, glow.x, glow.y, before.interpolatedWith (outerHaloRing, 0.18f), 4));
+    if (HasFailure())
+        varncomp::test::saveProbeImage (lit, "preset-lit");
 }
 
 } // namespace
