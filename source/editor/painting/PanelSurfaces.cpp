@@ -36,8 +36,17 @@ void drawImageWithin (juce::Graphics& g, const juce::Image& image, juce::Rectang
 
 void strokeVarnOutline (juce::Graphics& g, juce::Rectangle<float> area, float cornerSize)
 {
+    // Centred on a line half its width inside the area, so it ends at the area's edges.
+    const auto outline = area.reduced (outlineThickness / 2.0f);
     g.setColour (varnBorder);
-    g.drawRoundedRectangle (area.reduced (outlineThickness / 2.0f), cornerSize, outlineThickness);
+    if (cornerSize > 0.0f)
+    {
+        g.drawRoundedRectangle (outline, cornerSize, outlineThickness);
+        return;
+    }
+    juce::Path square;
+    square.addRectangle (outline);
+    g.strokePath (square, juce::PathStrokeType (outlineThickness));
 }
 
 void paintTexturedSurface (juce::Graphics& g, juce::Rectangle<float> area, float cornerSize, const juce::ColourGradient& gradient,
