@@ -12,7 +12,7 @@ packages=(
     fonts-dejavu-core
     locales # the tests build a decimal-comma locale from its sources
     libgtest-dev libbenchmark-dev
-    xvfb xauth
+    xvfb xauth libxtst-dev # the editor tests run real windows and click through the X test extension
 )
 
 install_dependencies() {

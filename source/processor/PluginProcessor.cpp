@@ -1,4 +1,5 @@
 #include "processor/PluginProcessor.h"
+#include "editor/window/VarnEditor.h"
 
 namespace
 {
@@ -73,8 +74,7 @@ juce::AudioProcessorParameter* VarnProcessor::getBypassParameter() const
 
 juce::AudioProcessorEditor* VarnProcessor::createEditor()
 {
-    // JUCE's generic editor shows every parameter until the plug-in has its own window.
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new VarnEditor (*this, parameterTree, gainReductionDb, inputPeakDb, outputPeakDb);
 }
 
 bool VarnProcessor::hasEditor() const

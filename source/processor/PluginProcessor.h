@@ -75,6 +75,10 @@ public:
     varncomp::accent::VisualMarkerCollector<1024>& getMarkerCollector() noexcept { return markerCollector; }
     varncomp::DetectorSpectrum& getDetectorSpectrum() noexcept { return detectorSpectrum; }
 
+    // The accent stage's two peak meters, which the editor reads live.
+    std::atomic<float>& getAccentInPeakMeter() noexcept { return accentInPeakDb; }
+    std::atomic<float>& getAccentOutPeakMeter() noexcept { return accentOutPeakDb; }
+
     // The five meter values as last written by the audio thread.
     struct MeterReadings
     {

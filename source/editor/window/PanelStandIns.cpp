@@ -1,0 +1,33 @@
+// Hooks whose real work belongs to other parts of the editor (graph drag,
+// presets, the refresh tick, painting); each keeps the panel's contract
+// until that part replaces it.
+
+#include "editor/window/CompressorPanel.h"
+
+#include "editor/look/Palette.h"
+
+namespace varncomp
+{
+
+void CompressorPanel::finishGraphDrag()
+{
+    graphDrag = {};
+}
+
+void CompressorPanel::choosePresetFile (bool) {}
+void CompressorPanel::choosePresetFolder() {}
+void CompressorPanel::resetToNeutral() {}
+void CompressorPanel::loadUserPreset (const juce::File&) {}
+void CompressorPanel::refreshPresetBrowser() {}
+
+void CompressorPanel::timerCallback()
+{
+    repaint();
+}
+
+void CompressorPanel::paint (juce::Graphics& g)
+{
+    g.fillAll (background);
+}
+
+} // namespace varncomp
