@@ -44,7 +44,7 @@ juce::File readRememberedPresetFolder()
     return juce::File (path);
 }
 
-bool rememberPresetFolder (const juce::File& folder)
+bool writeRememberedPresetFolder (const juce::File& folder)
 {
     const auto file = rememberedPresetFolderFile();
     if (! file.getParentDirectory().createDirectory())

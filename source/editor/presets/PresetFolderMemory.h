@@ -19,6 +19,6 @@ juce::File readRememberedPresetFolder();
 
 // Writes exactly the folder's full path into the remembered-folder file,
 // creating its parent folder. False when either step failed.
-bool rememberPresetFolder (const juce::File& folder);
+bool writeRememberedPresetFolder (const juce::File& folder);
 
 } // namespace varncomp

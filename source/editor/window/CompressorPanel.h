@@ -4,6 +4,7 @@
 #include "accent/VisualMarker.h"
 #include "accent/VisualMarkerCollector.h"
 #include "editor/look/SteelLookAndFeel.h"
+#include "editor/presets/PresetDialogs.h"
 #include "editor/sidechain/GraphDrag.h"
 #include "editor/sidechain/SpectrumWorker.h"
 #include "editor/window/PanelLayout.h"
@@ -42,8 +43,15 @@ public:
     using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
     using ComboBoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
 
+    // The preset menu: every opening runs onPopup first (which rescans the
+    // folder), and every pick reaches onChange, even of the item already
+    // selected.
     class PresetSelector : public juce::ComboBox
     {
+    public:
+        void showPopup() override;
+
+        std::function<void()> onPopup;
     };
 
     // Marks the controls the user touches (mouse listener on the registered controls).
@@ -113,7 +121,13 @@ public:
     void choosePresetFolder();
     void resetToNeutral();
     void loadUserPreset (const juce::File& file);
+    void saveUserPreset (const juce::File& chosenFile);
+    void reportPresetError (const juce::String& message);
     void refreshPresetBrowser();
+    void rememberPresetFolder();
+    void handlePresetMenu (int id);
+    // The loaded or saved preset the refresh compares the parameters with.
+    void setPresetBaseline (const juce::String& name, const std::array<float, numPresetParameters>& values);
 
     std::function<void (int, int)> onLowerPanelChanged;
     SteelLookAndFeel steelLookAndFeel;
@@ -181,6 +195,7 @@ public:
     std::array<std::array<juce::Slider, numBandKnobs>, numBands> bandSliders;
     std::array<std::array<std::unique_ptr<SliderAttachment>, numBandKnobs>, numBands> bandSliderAttachments;
     std::array<juce::Label, numSidechainLabels> sidechainLabels;
+    PresetDialogs presetDialogs = nativePresetDialogs();
     std::unique_ptr<juce::FileChooser> fileChooser;
     std::array<float, numPresetParameters> presetBaseline {};
     bool presetBaselineValid = false;
@@ -194,6 +209,10 @@ private:
     void configureSaturationControls();
     void configurePanelToggles();
     void configurePresetButtons();
+    void installPresetBrowser();
+    void launchPresetChooser (const PresetChooserRequest& request, std::function<void (CompressorPanel&, const juce::File&)> onClosed);
+    void presetFolderChosen (const juce::File& result);
+    void clearUsedMarksAfterReset();
     void addAccentControls();
     void addSidechainControls();
     void addMainRotaries();

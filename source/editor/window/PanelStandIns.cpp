@@ -1,5 +1,5 @@
 // Hooks whose real work belongs to other parts of the editor (graph drag,
-// presets, the refresh tick, painting); each keeps the panel's contract
+// the refresh tick, painting); each keeps the panel's contract
 // until that part replaces it.
 
 #include "editor/window/CompressorPanel.h"
@@ -13,12 +13,6 @@ void CompressorPanel::finishGraphDrag()
 {
     graphDrag = {};
 }
-
-void CompressorPanel::choosePresetFile (bool) {}
-void CompressorPanel::choosePresetFolder() {}
-void CompressorPanel::resetToNeutral() {}
-void CompressorPanel::loadUserPreset (const juce::File&) {}
-void CompressorPanel::refreshPresetBrowser() {}
 
 void CompressorPanel::timerCallback()
 {

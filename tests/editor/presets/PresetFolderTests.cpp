@@ -96,7 +96,7 @@ TEST_F (PresetFolderTest, RememberingWritesExactlyThePath)
 {
     writeFile (rememberedFile (home), "/an/older/and/longer/path/than/the/new/one");
     const auto folder = work.getChildFile ("Presets \xc3\xa4");
-    ASSERT_TRUE (varncomp::rememberPresetFolder (folder));
+    ASSERT_TRUE (varncomp::writeRememberedPresetFolder (folder));
     EXPECT_EQ (contentOf (rememberedFile (home)), folder.getFullPathName().toStdString());
     EXPECT_EQ (namesBelow (rememberedFile (home).getParentDirectory()), juce::StringArray ("preset-folder.txt"));
     EXPECT_EQ (varncomp::readRememberedPresetFolder(), folder);
@@ -106,7 +106,7 @@ TEST_F (PresetFolderTest, RememberingWritesExactlyThePath)
 TEST_F (PresetFolderTest, RememberingFailsWhenTheParentIsBlocked)
 {
     writeFile (home.getChildFile (".config/RU Vovud"), "in the way");
-    EXPECT_FALSE (varncomp::rememberPresetFolder (work));
+    EXPECT_FALSE (varncomp::writeRememberedPresetFolder (work));
     EXPECT_EQ (contentOf (home.getChildFile (".config/RU Vovud")), "in the way");
 }
 
