@@ -44,12 +44,16 @@ void CompressorPanel::PresetSelector::showPopup()
                             if (safe == nullptr)
                                 return;
                             safe->hidePopup();
-                            if (picked == 0)
-                                return;
-                            safe->setSelectedId (picked, juce::dontSendNotification);
-                            if (safe->onChange)
-                                safe->onChange();
+                            if (picked != 0)
+                                safe->pickItem (picked);
                         });
+}
+
+void CompressorPanel::PresetSelector::pickItem (int id)
+{
+    setSelectedId (id, juce::dontSendNotification);
+    if (onChange)
+        onChange();
 }
 
 void CompressorPanel::installPresetBrowser()

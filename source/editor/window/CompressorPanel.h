@@ -50,6 +50,9 @@ public:
     {
     public:
         void showPopup() override;
+        // Hands a pick from the menu to onChange, whether or not it changes
+        // the selection.
+        void pickItem (int id);
 
         std::function<void()> onPopup;
     };
