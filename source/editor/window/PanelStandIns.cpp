@@ -1,6 +1,5 @@
-// Hooks whose real work belongs to other parts of the editor (graph drag,
-// presets, the refresh tick, painting); each keeps the panel's contract
-// until that part replaces it.
+// Hooks whose real work belongs to other parts of the editor (the refresh
+// tick, painting); each keeps the panel's contract until that part replaces it.
 
 #include "editor/window/CompressorPanel.h"
 
@@ -8,12 +7,6 @@
 
 namespace varncomp
 {
-
-void CompressorPanel::choosePresetFile (bool) {}
-void CompressorPanel::choosePresetFolder() {}
-void CompressorPanel::resetToNeutral() {}
-void CompressorPanel::loadUserPreset (const juce::File&) {}
-void CompressorPanel::refreshPresetBrowser() {}
 
 void CompressorPanel::timerCallback()
 {
