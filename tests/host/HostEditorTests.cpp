@@ -1,67 +1,19 @@
 // The bundle's own editor in a real window, opened the way a DAW opens it.
 
-#include "FakeInput.h"
+#include "HostedEditorWindow.h"
 #include "PluginHost.h"
-#include "editor/support/RealWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 
 namespace
 {
-using varncomp::test::DesktopWindow;
 using varncomp::test::waitUntil;
 using varncomp::test::XServerView;
-
-// The plug-in's window is embedded two levels below the host window's own
-// (host window, embedding window, plug-in window).
-constexpr int pluginWindowDepth = 2;
-
-// Centres of the Side Chain and Accent Memory toggles in a 1000 px wide
-// editor: the frame controls (372, 88, 106, 17) and (522, 88, 106, 17).
-const juce::Point<int> sideChainToggle { 372 + 53, 88 + 8 };
-const juce::Point<int> accentToggle { 522 + 53, 88 + 8 };
-
-struct OpenEditor
-{
-    explicit OpenEditor (juce::AudioPluginInstance& plugin) : editor (plugin.createEditorIfNeeded())
-    {
-        if (editor != nullptr)
-            window = std::make_unique<DesktopWindow> (*editor);
-    }
-    ~OpenEditor()
-    {
-        window.reset();
-        editor.reset();
-        varncomp::test::dispatchPendingMessages();
-    }
-
-    // Both the host's window and the plug-in's own have the size.
-    bool waitForSize (const XServerView& server, int width, int height) const
-    {
-        const juce::Rectangle<int> expected (0, 0, width, height);
-        return waitUntil (
-            [&]
-            {
-                auto* peer = editor->getPeer();
-                return peer != nullptr && editor->getLocalBounds() == expected && server.windowSize (*peer) == expected &&
-                       server.mappedDescendantSize (*peer, pluginWindowDepth) == expected;
-            });
-    }
-
-    juce::Rectangle<int> pluginWindowSize (const XServerView& server) const
-    {
-        auto* peer = editor->getPeer();
-        return peer != nullptr ? server.mappedDescendantSize (*peer, pluginWindowDepth) : juce::Rectangle<int>();
-    }
-
-    bool click (juce::Point<int> positionInEditor) const { return varntest::clickOnScreen (editor->localPointToGlobal (positionInEditor)); }
-
-    std::unique_ptr<juce::AudioProcessorEditor> editor;
-    std::unique_ptr<DesktopWindow> window;
-};
+using varntest::accentToggle;
+using varntest::OpenEditor;
+using varntest::sideChainToggle;
 
 TEST (BuiltBundleEditor, HostResizesAreHeldToTheWindowsLimits)
 {

@@ -1,12 +1,17 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 #include <array>
 #include <cstddef>
+#include <memory>
+#include <utility>
 
 namespace varncomp
 {
 
-// A user preset file: which parameters it carries, and in what order.
+// A user preset file: which parameters it carries, in what order, and how
+// its root element is written and read.
 struct PresetCodec
 {
     static constexpr std::size_t mainControlCount = 12;
@@ -38,6 +43,34 @@ struct PresetCodec
         "style",          "saturation_enabled", "saturation_amount",
     };
     // clang-format on
+
+    // Raw parameter values (own units; choices and switches as their index)
+    // and each parameter's (start, end), both in the order of allIds.
+    using Values = std::array<float, presetValueCount>;
+    using Ranges = std::array<std::pair<float, float>, presetValueCount>;
+
+    // Positions in allIds the editor looks at by themselves.
+    static constexpr std::size_t styleIndex = 50;
+
+    // A preset file holds 1 to 65,536 bytes.
+    static constexpr std::size_t maximumFileBytes = 65536;
+
+    // The extension presets are saved with, and every extension a preset
+    // file may have (earlier releases wrote the other two).
+    static constexpr const char* savedExtension = ".varncomp-toolbar-preset";
+    static constexpr const char* extensions = "varncompreset;varncomp-test-preset;varncomp-toolbar-preset";
+
+    static constexpr const char* rootTag = "VarnCompPreset";
+    static constexpr int currentVersion = 9;
+
+    // The root element of a preset file: the version, then every value.
+    static std::unique_ptr<juce::XmlElement> encode (const Values& values);
+
+    // Validates a preset element and reads the values its version requires;
+    // writes values only when the whole element is acceptable. Reads numbers
+    // in the C locale whatever the host has set, and never looks at
+    // attributes beyond those its version requires.
+    static bool decode (const juce::XmlElement& xml, const Ranges& ranges, Values& values);
 };
 
 } // namespace varncomp

@@ -3,6 +3,7 @@
 // not attached back in step with their parameters, and repaints.
 
 #include "editor/controls/BandShapes.h"
+#include "editor/presets/PresetParameters.h"
 #include "editor/refresh/HistoryDrain.h"
 #include "editor/refresh/MarkerDrain.h"
 #include "editor/refresh/PresetBaseline.h"
@@ -38,12 +39,13 @@ void CompressorPanel::refreshAccentState()
 
 void CompressorPanel::refreshPresetMark()
 {
-    if (! presetBaselineValid || ! presetValuesDiffer (currentPresetValues(), presetBaseline))
+    if (! presetBaselineValid || ! presetValuesDiffer (currentPresetValues (valueTreeState), presetBaseline))
         return;
     // The mark stays until the next load or save, even when the value returns.
     presetBaselineValid = false;
     presetDisplayText = changedPresetText (presetName);
-    showPresetText (presetDisplayText);
+    presetSelector.setSelectedId (0, juce::dontSendNotification);
+    presetSelector.setText (presetDisplayText, juce::dontSendNotification);
 }
 
 void CompressorPanel::refreshGraphDrag()
@@ -76,27 +78,6 @@ void CompressorPanel::refreshSpectrum()
     if (! spectrumWorker.isRunning())
         spectrumWorker.start (valueTreeState.processor.getSampleRate());
     detectorSpectrum.copySpectrum (spectrumDisplayDb);
-}
-
-void CompressorPanel::setPresetBaseline (const juce::String& name, const std::array<float, numPresetParameters>& values)
-{
-    presetName = name;
-    presetBaseline = values;
-    presetBaselineValid = true;
-    presetDisplayText = name;
-    showPresetText (presetDisplayText);
-}
-
-std::array<float, CompressorPanel::numPresetParameters> CompressorPanel::currentPresetValues() const
-{
-    return readPresetValues (valueTreeState);
-}
-
-void CompressorPanel::showPresetText (const juce::String& text)
-{
-    // No item stays selected: the selector shows the preset's name, not a menu command.
-    presetSelector.setSelectedId (0, juce::dontSendNotification);
-    presetSelector.setText (text, juce::dontSendNotification);
 }
 
 } // namespace varncomp

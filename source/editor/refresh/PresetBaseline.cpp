@@ -5,16 +5,7 @@
 namespace varncomp
 {
 
-PresetValues readPresetValues (const juce::AudioProcessorValueTreeState& tree)
-{
-    PresetValues values {};
-    for (std::size_t i = 0; i < values.size(); ++i)
-        if (const auto* raw = tree.getRawParameterValue (PresetCodec::allIds[i]))
-            values[i] = raw->load();
-    return values;
-}
-
-bool presetValuesDiffer (const PresetValues& current, const PresetValues& baseline) noexcept
+bool presetValuesDiffer (const PresetCodec::Values& current, const PresetCodec::Values& baseline) noexcept
 {
     for (std::size_t i = 0; i < current.size(); ++i)
         if (! (current[i] == baseline[i]))

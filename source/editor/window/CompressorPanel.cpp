@@ -132,7 +132,7 @@ void CompressorPanel::configurePresetSelector()
     presetSelector.setColour (juce::ComboBox::arrowColourId, ink);
     presetSelector.setTooltip ("Browse your saved presets. Save, load and choose folders from this menu.");
     presetSelector.setTextWhenNothingSelected ("Choose a preset");
-    refreshPresetBrowser();
+    installPresetBrowser();
     addAndMakeVisible (presetSelector);
     registerInteractiveControl (presetSelector);
 }

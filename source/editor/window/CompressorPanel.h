@@ -6,6 +6,7 @@
 #include "editor/controls/ControlHost.h"
 #include "editor/controls/InteractionTracker.h"
 #include "editor/look/SteelLookAndFeel.h"
+#include "editor/presets/PresetDialogs.h"
 #include "editor/refresh/AccentHistoryRing.h"
 #include "editor/refresh/ConsumerClaim.h"
 #include "editor/sidechain/GraphDrag.h"
@@ -47,8 +48,18 @@ public:
     using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
     using ComboBoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
 
+    // The preset menu: every opening runs onPopup first (which rescans the
+    // folder), and every pick reaches onChange, even of the item already
+    // selected.
     class PresetSelector : public juce::ComboBox
     {
+    public:
+        void showPopup() override;
+        // Hands a pick from the menu to onChange, whether or not it changes
+        // the selection.
+        void pickItem (int id);
+
+        std::function<void()> onPopup;
     };
 
     // Marks the controls the user touches (mouse listener on the registered controls).
@@ -126,16 +137,17 @@ public:
     std::uint64_t seenMarkerDropped() const noexcept { return markerClaim.seenDropped; }
 
     // Presets.
-    // Records what a preset load or save leaves behind: the name the
-    // selector shows and the values the changed mark compares against.
-    void setPresetBaseline (const juce::String& name, const std::array<float, numPresetParameters>& values);
-    // The raw values of the preset parameters, in preset file order.
-    std::array<float, numPresetParameters> currentPresetValues() const;
     void choosePresetFile (bool save);
     void choosePresetFolder();
     void resetToNeutral();
     void loadUserPreset (const juce::File& file);
+    void saveUserPreset (const juce::File& chosenFile);
+    void reportPresetError (const juce::String& message);
     void refreshPresetBrowser();
+    void rememberPresetFolder();
+    void handlePresetMenu (int id);
+    // The loaded or saved preset the refresh compares the parameters with.
+    void setPresetBaseline (const juce::String& name, const std::array<float, numPresetParameters>& values);
 
     std::function<void (int, int)> onLowerPanelChanged;
     SteelLookAndFeel steelLookAndFeel;
@@ -200,6 +212,7 @@ public:
     std::array<std::array<juce::Slider, numBandKnobs>, numBands> bandSliders;
     std::array<std::array<std::unique_ptr<SliderAttachment>, numBandKnobs>, numBands> bandSliderAttachments;
     std::array<juce::Label, numSidechainLabels> sidechainLabels;
+    PresetDialogs presetDialogs = nativePresetDialogs();
     std::unique_ptr<juce::FileChooser> fileChooser;
     std::array<float, numPresetParameters> presetBaseline {};
     bool presetBaselineValid = false;
@@ -213,12 +226,14 @@ private:
     void refreshGraphDrag();
     void refreshBandShapeMenus();
     void refreshSpectrum();
-    void showPresetText (const juce::String& text);
     void configurePresetSelector();
     void configureStyleBox();
     void configureSaturationControls();
     void configurePanelToggles();
     void configurePresetButtons();
+    void installPresetBrowser();
+    void launchPresetChooser (const PresetChooserRequest& request, std::function<void (CompressorPanel&, const juce::File&)> onClosed);
+    void presetFolderChosen (const juce::File& result);
     void addAccentControls();
     void addSidechainControls();
     void addMainRotaries();

@@ -1,4 +1,5 @@
 #include "ControlRig.h"
+#include "MarkInspection.h"
 
 #include "editor/controls/ControlProperties.h"
 #include "editor/look/Palette.h"
@@ -7,35 +8,10 @@
 
 namespace
 {
+using varntest::captionColour;
 using varntest::ControlRig;
-
-juce::Component& textBoxOf (juce::Slider& slider)
-{
-    for (auto* child : slider.getChildren())
-        if (auto* label = dynamic_cast<juce::Label*> (child))
-            return *label;
-    throw std::runtime_error ("slider without a text box");
-}
-
-juce::Colour captionColour (const juce::Label& caption)
-{
-    return caption.findColour (juce::Label::textColourId);
-}
-
-// Every component below the panel that carries a used mark, by name.
-juce::StringArray markedBelow (const juce::Component& panel)
-{
-    juce::StringArray marked;
-    for (auto* child : panel.getChildren())
-    {
-        if (varncomp::isMarkedUsed (*child))
-            marked.add (child->getName().isEmpty() ? juce::String ("(unnamed)") : child->getName());
-        for (auto* grandChild : child->getChildren())
-            if (varncomp::isMarkedUsed (*grandChild))
-                marked.add (child->getName() + "/child");
-    }
-    return marked;
-}
+using varntest::markedBelow;
+using varntest::textBoxOf;
 
 TEST (ControlProperties, ReadTheirAbsentDefaultsAndWhatWasSet)
 {

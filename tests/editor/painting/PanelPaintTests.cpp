@@ -2,14 +2,11 @@
 // points of each area: what the painting functions draw reaches the panel,
 // in the right place and order. Probes keep clear of glyphs.
 
-#include "editor/controls/ControlProperties.h"
 #include "editor/look/Palette.h"
 #include "editor/support/EditorRig.h"
 #include "editor/support/ImageProbe.h"
 
 #include <gtest/gtest.h>
-
-#include <vector>
 
 namespace
 {
@@ -150,38 +147,6 @@ TEST (PanelPaint, TheTitleNeedsAWindowOf1100)
     {
         varncomp::test::saveProbeImage (wide, "1100");
         varncomp::test::saveProbeImage (narrow, "1099");
-    }
-}
-
-TEST (PanelReadouts, EverySliderHasAReadoutTextBoxThatMarksBothWhenEdited)
-{
-    EditorRig rig;
-    rig.open();
-    auto& panel = rig.panel();
-    std::vector<juce::Slider*> sliders { &panel.saturationAmountSlider, &panel.accentBarsSlider, &panel.accentSurpriseSlider,
-                                         &panel.accentDepthSlider, &panel.accentToleranceSlider };
-    for (auto& knob : panel.mainSliders)
-        sliders.push_back (&knob);
-    for (auto& band : panel.bandSliders)
-        for (auto& knob : band)
-            sliders.push_back (&knob);
-    ASSERT_EQ (sliders.size(), 35u);
-
-    for (auto* slider : sliders)
-    {
-        SCOPED_TRACE (slider->getName());
-        juce::Label* box = nullptr;
-        for (auto* child : slider->getChildren())
-            if (auto* label = dynamic_cast<juce::Label*> (child))
-                box = label;
-        ASSERT_NE (box, nullptr);
-        EXPECT_TRUE (varncomp::isSliderReadout (*box));
-        EXPECT_FALSE (varncomp::isMarkedUsed (*slider));
-
-        box->showEditor();
-        EXPECT_TRUE (varncomp::isMarkedUsed (*slider));
-        EXPECT_TRUE (varncomp::isMarkedUsed (*box));
-        box->hideEditor (true);
     }
 }
 

@@ -2,6 +2,7 @@
 // goes through the window's peer the way JUCE's X11 layer delivers it.
 
 #include "editor/painting/Captions.h"
+#include "editor/presets/PresetParameters.h"
 #include "editor/support/EditorRig.h"
 #include "editor/support/ImageProbe.h"
 #include "editor/support/RealWindow.h"
@@ -124,7 +125,7 @@ TEST_F (PanelInAWindow, APresetNameLightsThePresetFrameAndItsCaption)
     };
     EXPECT_EQ (countHighlight (unlit), 0);
 
-    panel.setPresetBaseline ("Drums", panel.currentPresetValues());
+    panel.setPresetBaseline ("Drums", varncomp::currentPresetValues (panel.valueTreeState));
     const auto lit = snapshot();
     EXPECT_GT (countHighlight (lit), 10);
     const auto before = unlit.getPixelAt (glow.x, glow.y);

@@ -3,6 +3,7 @@
 // menu's handler, begin a gesture, call back into the processor).
 
 #include "editor/controls/ParameterEventRecorder.h"
+#include "editor/presets/PresetParameters.h"
 #include "editor/refresh/PresetBaseline.h"
 #include "editor/support/DisplayRings.h"
 #include "editor/support/EditorRig.h"
@@ -104,16 +105,16 @@ TEST (PanelTick, APresetParameterMovedAfterABaselineMarksTheNameUntilTheNextBase
     EditorRig rig;
     rig.open();
     auto& panel = rig.panel();
-    panel.setPresetBaseline ("Drums", panel.currentPresetValues());
-    EXPECT_EQ (panel.presetSelector.getText(), "Drums");
-    EXPECT_EQ (panel.presetSelector.getSelectedId(), 0);
+    const auto baseline = [&panel] (const char* name)
+    { panel.setPresetBaseline (name, varncomp::currentPresetValues (panel.valueTreeState)); };
+    baseline ("Drums");
 
     // Accent settings and bypass are no part of a preset.
     rig.setRawValue ("accent_depth", 9.0f);
     rig.setRawValue ("bypass", 1.0f);
     panel.timerCallback();
     EXPECT_TRUE (panel.presetBaselineValid);
-    EXPECT_EQ (panel.presetSelector.getText(), "Drums");
+    EXPECT_EQ (panel.presetDisplayText, "Drums");
 
     const float threshold = rig.rawValue ("threshold_db");
     rig.setRawValue ("threshold_db", threshold - 6.0f);
@@ -121,26 +122,22 @@ TEST (PanelTick, APresetParameterMovedAfterABaselineMarksTheNameUntilTheNextBase
     EXPECT_FALSE (panel.presetBaselineValid);
     EXPECT_EQ (panel.presetDisplayText, "Drums *");
     EXPECT_EQ (panel.presetSelector.getText(), "Drums *");
+    EXPECT_EQ (panel.presetSelector.getSelectedId(), 0);
 
     rig.setRawValue ("threshold_db", threshold); // moving back keeps the mark
     panel.timerCallback();
     EXPECT_EQ (panel.presetSelector.getText(), "Drums *");
 
-    panel.setPresetBaseline ("Bass", panel.currentPresetValues());
+    baseline ("Bass");
     panel.timerCallback();
-    EXPECT_EQ (panel.presetSelector.getText(), "Bass");
-    EXPECT_EQ (panel.presetName, "Bass");
+    EXPECT_TRUE (panel.presetBaselineValid);
+    EXPECT_EQ (panel.presetDisplayText, "Bass");
 }
 
-TEST (PresetBaseline, ValuesAreReadInPresetOrderAndComparedExactly)
+TEST (PresetBaseline, ValuesAreComparedExactly)
 {
     EditorRig rig;
-    rig.setRawValue ("threshold_db", -30.0f);
-    rig.setRawValue ("saturation_amount", 40.0f);
-    const auto values = varncomp::readPresetValues (rig.processor->getParameterTree());
-    EXPECT_FLOAT_EQ (values.front(), -30.0f); // threshold_db comes first
-    EXPECT_FLOAT_EQ (values.back(), 40.0f);   // saturation_amount last
-
+    const auto values = varncomp::currentPresetValues (rig.processor->getParameterTree());
     constexpr float nan = std::numeric_limits<float>::quiet_NaN();
     struct Row
     {
@@ -155,7 +152,7 @@ TEST (PresetBaseline, ValuesAreReadInPresetOrderAndComparedExactly)
     };
     for (const auto& row : rows)
     {
-        varncomp::PresetValues current = values, baseline = values;
+        auto current = values, baseline = values;
         current[20] = row.current;
         baseline[20] = row.baseline;
         EXPECT_EQ (varncomp::presetValuesDiffer (current, baseline), row.differ) << row.name;

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace juce
 {
@@ -68,6 +69,19 @@ public:
     // Windows directly below the root (all, or only the mapped ones), or -1
     // when the server cannot tell.
     int topLevelWindows (bool mappedOnly) const;
+
+    // The mapped windows directly below the root, with their places on the
+    // screen. A popup menu opens in a window of its own there.
+    struct TopLevelWindow
+    {
+        unsigned long id;
+        juce::Rectangle<int> screenBounds;
+    };
+    std::vector<TopLevelWindow> mappedTopLevelWindows() const;
+
+    // The colour the screen shows at a point (opaque black when the server
+    // cannot tell): what a window of any process, a plug-in's too, has drawn.
+    juce::Colour screenPixel (juce::Point<int> screenPosition) const;
 
 private:
     void* display;

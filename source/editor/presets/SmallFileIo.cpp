@@ -1,0 +1,45 @@
+#include "editor/presets/SmallFileIo.h"
+
+namespace varncomp
+{
+
+std::optional<juce::MemoryBlock> readSmallFile (const juce::File& file, std::size_t maximumBytes)
+{
+    if (! file.existsAsFile())
+        return std::nullopt;
+    const auto reportedSize = file.getSize();
+    if (reportedSize <= 0 || static_cast<std::size_t> (reportedSize) > maximumBytes)
+        return std::nullopt;
+
+    juce::FileInputStream stream (file);
+    if (! stream.openedOk())
+        return std::nullopt;
+
+    // One byte more than allowed: a file that grew since its size was read
+    // is caught by the length actually read.
+    juce::MemoryBlock block (maximumBytes + 1);
+    const auto bytesRead = stream.read (block.getData(), static_cast<int> (block.getSize()));
+    if (bytesRead <= 0 || static_cast<std::size_t> (bytesRead) > maximumBytes)
+        return std::nullopt;
+
+    block.setSize (static_cast<std::size_t> (bytesRead));
+    return block;
+}
+
+bool replaceFileContent (const juce::File& target, const void* data, std::size_t size)
+{
+    const juce::TemporaryFile temporary (target);
+    {
+        // The stream appends to an existing file, so it only ever writes a
+        // fresh temporary one; the target is touched only by the final move.
+        juce::FileOutputStream stream (temporary.getFile());
+        if (! stream.openedOk() || ! stream.write (data, size))
+            return false;
+        stream.flush();
+        if (stream.getStatus().failed())
+            return false;
+    }
+    return temporary.overwriteTargetFileWithTemporary();
+}
+
+} // namespace varncomp

@@ -1,0 +1,134 @@
+#include "editor/presets/PresetFileReader.h"
+#include "editor/presets/PresetFileWriter.h"
+#include "editor/presets/PresetMessages.h"
+#include "editor/presets/PresetTestSupport.h"
+#include "support/RowName.h"
+
+#include <cstring>
+
+namespace
+{
+using varncomp::PresetCodec;
+using namespace varntest;
+
+struct TargetRow
+{
+    std::string name;
+    std::string chosen;
+    std::string written;
+};
+
+class PresetSaveTargets : public PresetFolderTest, public ::testing::WithParamInterface<TargetRow>
+{
+};
+
+// Only a preset extension is replaced; any other text after a dot belongs
+// to the name. The saved file loads back with exactly the saved values.
+TEST_P (PresetSaveTargets, WritesTheNamedFileThatLoadsBack)
+{
+    const auto& row = GetParam();
+    const auto chosen = work.getChildFile (row.chosen);
+    const auto expectedTarget = work.getChildFile (row.written);
+    EXPECT_EQ (varncomp::presetSaveTarget (chosen), expectedTarget);
+
+    auto values = defaultFloats();
+    values[0] = -23.25f;
+    values[50] = 11.0f;
+    const auto result = varncomp::writePresetFile (chosen, values, pluginRanges());
+    ASSERT_TRUE (std::holds_alternative<juce::File> (result)) << std::get<const char*> (result);
+    EXPECT_EQ (std::get<juce::File> (result), expectedTarget);
+    EXPECT_EQ (namesBelow (work), juce::StringArray (row.written.c_str()));
+
+    const auto readBack = varncomp::readPresetFile (expectedTarget, pluginRanges());
+    ASSERT_TRUE (std::holds_alternative<PresetCodec::Values> (readBack));
+    EXPECT_EQ (std::memcmp (std::get<PresetCodec::Values> (readBack).data(), values.data(), sizeof (values)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Names, PresetSaveTargets,
+                          ::testing::Values (TargetRow { "no extension", "MyPreset", "MyPreset.varncomp-toolbar-preset" },
+                                             TargetRow { "dot in the name", "Drums.Room", "Drums.Room.varncomp-toolbar-preset" },
+                                             TargetRow { "oldest extension", "X.varncompreset", "X.varncomp-toolbar-preset" },
+                                             TargetRow { "test extension", "X.varncomp-test-preset", "X.varncomp-toolbar-preset" },
+                                             TargetRow { "only a dot name", ".x", ".x.varncomp-toolbar-preset" },
+                                             TargetRow { "saved extension", "X.varncomp-toolbar-preset", "X.varncomp-toolbar-preset" }),
+                          RowName {});
+
+// The saved file is XML with the version first and then the 53 values in
+// preset order.
+TEST_F (PresetFolderTest, SavedFileCarriesVersionThenValuesInOrder)
+{
+    const auto result = varncomp::writePresetFile (work.getChildFile ("Order"), defaultFloats(), pluginRanges());
+    ASSERT_TRUE (std::holds_alternative<juce::File> (result));
+    const auto xml = juce::parseXML (std::get<juce::File> (result));
+    ASSERT_NE (xml, nullptr);
+    ASSERT_EQ (xml->getNumAttributes(), 54);
+    EXPECT_EQ (xml->getAttributeName (0), "version");
+    EXPECT_EQ (xml->getAttributeValue (0), "9");
+    for (int i = 1; i < 54; ++i)
+        EXPECT_EQ (xml->getAttributeName (i), PresetCodec::allIds[static_cast<std::size_t> (i - 1)]);
+}
+
+// A target other than the chosen file that already exists is left as it
+// was: the chooser only warned about the chosen one. Choosing the existing
+// file itself replaces it.
+TEST_F (PresetFolderTest, RefusesAnExistingSiblingAndReplacesTheChosenFile)
+{
+    const auto existing = writeFile (work.getChildFile ("Kick.varncomp-toolbar-preset"), "keep these bytes");
+    for (const auto* chosen : { "Kick", "Kick.varncompreset" })
+    {
+        const auto result = varncomp::writePresetFile (work.getChildFile (chosen), defaultFloats(), pluginRanges());
+        ASSERT_TRUE (std::holds_alternative<const char*> (result));
+        EXPECT_STREQ (std::get<const char*> (result), varncomp::preset_messages::existingSibling);
+        EXPECT_EQ (contentOf (existing), "keep these bytes");
+        EXPECT_EQ (namesBelow (work), juce::StringArray ("Kick.varncomp-toolbar-preset"));
+    }
+
+    ASSERT_TRUE (std::holds_alternative<juce::File> (varncomp::writePresetFile (existing, defaultFloats(), pluginRanges())));
+    EXPECT_TRUE (std::holds_alternative<PresetCodec::Values> (varncomp::readPresetFile (existing, pluginRanges())));
+}
+
+// The two styles that can no longer be chosen are not saved.
+TEST_F (PresetFolderTest, WritesNothingForAnUnavailableStyle)
+{
+    for (const float style : { 6.0f, 8.0f })
+    {
+        auto values = defaultFloats();
+        values[50] = style;
+        const auto result = varncomp::writePresetFile (work.getChildFile ("Legacy"), values, pluginRanges());
+        ASSERT_TRUE (std::holds_alternative<const char*> (result));
+        EXPECT_STREQ (std::get<const char*> (result), varncomp::preset_messages::unavailableStyleForSave);
+    }
+    EXPECT_TRUE (namesBelow (work).isEmpty());
+}
+
+// Values that would not load again are not written.
+TEST_F (PresetFolderTest, WritesNothingThatWouldNotLoad)
+{
+    auto values = defaultFloats();
+    values[1] = 0.5f; // ratio below its range
+    const auto result = varncomp::writePresetFile (work.getChildFile ("Broken"), values, pluginRanges());
+    ASSERT_TRUE (std::holds_alternative<const char*> (result));
+    EXPECT_STREQ (std::get<const char*> (result), varncomp::preset_messages::notSaved);
+    EXPECT_TRUE (namesBelow (work).isEmpty());
+}
+
+// A folder that cannot take files (a file stands where it must be), and a
+// target that cannot be replaced (a folder that is not empty stands where
+// it must be), fail the save without leaving a file or a temporary sibling
+// behind.
+TEST_F (PresetFolderTest, FailedWriteLeavesNothingBehind)
+{
+    writeFile (work.getChildFile ("NotAFolder"), "x");
+    writeFile (work.getChildFile ("Taken.varncomp-toolbar-preset/inside"), "x");
+    const auto before = namesBelow (work);
+
+    for (const auto& chosen : { work.getChildFile ("NotAFolder").getChildFile ("P"), work.getChildFile ("Taken.varncomp-toolbar-preset") })
+    {
+        const auto result = varncomp::writePresetFile (chosen, defaultFloats(), pluginRanges());
+        ASSERT_TRUE (std::holds_alternative<const char*> (result)) << chosen.getFullPathName();
+        EXPECT_STREQ (std::get<const char*> (result), varncomp::preset_messages::notSaved);
+        EXPECT_EQ (namesBelow (work), before);
+    }
+}
+
+} // namespace

@@ -1,0 +1,244 @@
+// What a host hears while a user works the bundle's editor with the mouse:
+// real input through the X test extension, heard through listeners on the
+// hosted instance's parameters.
+
+#include "HostedEditorWindow.h"
+#include "HostedParameterRecorder.h"
+#include "PluginHost.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace
+{
+using varncomp::test::defaultWaitMs;
+using varncomp::test::waitUntil;
+using varncomp::test::XServerView;
+using varntest::HostedParameterEvent;
+
+// A popup menu takes no release in its first 250 ms (it could belong to the
+// click that opened it); a click is sent only once the popup has been on the
+// screen longer than that.
+constexpr juce::uint32 menuReleaseGuardMs = 300;
+
+// Control centres in the 1000 px wide editor (panel layout):
+// THRESHOLD's rotary: knob 0 (26, 410, 77, 163) above its 24 px text box.
+const juce::Point<int> thresholdKnob { 26 + 38, 410 + 60 };
+// The style menu (676, 24, 95, 17).
+const juce::Point<int> styleMenu { 676 + 47, 24 + 8 };
+// Band 1's shape menu with the sidechain panel open at 1000 x 820: (85, 647, 125, 25).
+const juce::Point<int> bandOneShapeMenu { 85 + 62, 647 + 12 };
+// Hold, Forget and Bypass with the accent panel open at 1000 x 920: (34, 868, 119, 34),
+// (158, 868, ...), (282, 868, ...).
+const juce::Point<int> holdButton { 34 + 59, 868 + 17 };
+const juce::Point<int> forgetButton { 158 + 59, 868 + 17 };
+const juce::Point<int> bypassButton { 282 + 59, 868 + 17 };
+const juce::Point<int> bypassCapsuleLeftEnd { 282 + 6, 868 + 17 };
+
+constexpr float valueTolerance = 1.0e-5f;
+
+class HostedEditorGestures : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (server.isOpen());
+        ASSERT_TRUE (pointer.isUsable());
+        plugin = varntest::loadBuiltPlugin();
+        ASSERT_NE (plugin, nullptr);
+        recorder = std::make_unique<varntest::HostedParameterRecorder> (*plugin);
+        open = std::make_unique<varntest::OpenEditor> (*plugin);
+        ASSERT_NE (open->editor, nullptr);
+        ASSERT_TRUE (open->waitForSize (server, 1000, 600));
+    }
+
+    void TearDown() override
+    {
+        open.reset();
+        recorder.reset();
+        plugin.reset();
+        varncomp::test::dispatchPendingMessages();
+    }
+
+    bool openLowerPanel (juce::Point<int> toggle, int windowHeight)
+    {
+        pointer.clickLeft (open->onScreen (toggle));
+        return open->waitForSize (server, 1000, windowHeight);
+    }
+
+    bool waitForGestureEnds (int count)
+    {
+        return waitUntil ([&] { return recorder->endsHeard() >= count; });
+    }
+
+    // Opens a menu by a click on it and chooses item `item` (from 1) of its
+    // `items` by a click in that item's share of the popup's height.
+    bool chooseFromMenu (juce::Point<int> menu, int item, int items)
+    {
+        const auto before = server.mappedTopLevelWindows();
+        pointer.clickLeft (open->onScreen (menu));
+
+        std::optional<XServerView::TopLevelWindow> popup;
+        if (! waitUntil (
+                [&]
+                {
+                    popup = newWindowSince (before);
+                    return popup.has_value();
+                }))
+        {
+            ADD_FAILURE() << "no popup window appeared";
+            return false;
+        }
+        const auto seen = juce::Time::getMillisecondCounter();
+        waitUntil ([&] { return juce::Time::getMillisecondCounter() > seen + menuReleaseGuardMs; });
+
+        const auto& area = popup->screenBounds;
+        const juce::Point<int> target { area.getCentreX(), area.getY() + area.getHeight() * (2 * item - 1) / (2 * items) };
+        const auto closed = [&] { return ! isMapped (popup->id); };
+        // A click that a slow machine still delivered inside the guard is
+        // ignored by the menu: click again while it stays open.
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            pointer.clickLeft (target);
+            if (waitUntil (closed, defaultWaitMs / 3))
+                return true;
+        }
+        ADD_FAILURE() << "the popup at " << area.toString() << " stayed open";
+        return false;
+    }
+
+    std::optional<XServerView::TopLevelWindow> newWindowSince (const std::vector<XServerView::TopLevelWindow>& before) const
+    {
+        for (const auto& window : server.mappedTopLevelWindows())
+            if (std::none_of (before.begin(), before.end(), [&] (const auto& old) { return old.id == window.id; }))
+                return window;
+        return std::nullopt;
+    }
+
+    bool isMapped (unsigned long window) const
+    {
+        const auto windows = server.mappedTopLevelWindows();
+        return std::any_of (windows.begin(), windows.end(), [&] (const auto& w) { return w.id == window; });
+    }
+
+    XServerView server;
+    varntest::FakePointer pointer;
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+    std::unique_ptr<varntest::HostedParameterRecorder> recorder;
+    std::unique_ptr<varntest::OpenEditor> open;
+};
+
+struct ExpectedEvent
+{
+    HostedParameterEvent::Kind kind;
+    const char* parameter;
+    float normalised = 0.0f;
+};
+
+void expectEvents (const std::vector<HostedParameterEvent>& heard, const std::vector<ExpectedEvent>& expected)
+{
+    ASSERT_EQ (heard.size(), expected.size()) << testing::PrintToString (heard);
+    for (std::size_t i = 0; i < expected.size(); ++i)
+    {
+        SCOPED_TRACE (testing::PrintToString (heard[i]));
+        EXPECT_EQ (heard[i].kind, expected[i].kind);
+        EXPECT_EQ (heard[i].parameter, expected[i].parameter);
+        if (expected[i].kind == HostedParameterEvent::value)
+        {
+            EXPECT_NEAR (heard[i].normalised, expected[i].normalised, valueTolerance);
+        }
+    }
+}
+
+TEST_F (HostedEditorGestures, ADragOnThresholdIsOneGestureOfRisingValues)
+{
+    // 40 px up in eight steps: the knob rises from its default -18 dB, which
+    // is (-18 + 60) / 60 = 0.7 of the -60 .. 0 dB range.
+    pointer.dragLeft (open->onScreen (thresholdKnob), open->onScreen (thresholdKnob.translated (0, -40)), 8);
+    ASSERT_TRUE (waitForGestureEnds (1)) << testing::PrintToString (recorder->events());
+
+    const auto& heard = recorder->events();
+    ASSERT_GE (heard.size(), 3u) << testing::PrintToString (heard);
+    EXPECT_EQ (heard.front().kind, HostedParameterEvent::begin);
+    EXPECT_EQ (heard.back().kind, HostedParameterEvent::end);
+    float previous = 0.7f;
+    for (const auto& event : heard)
+    {
+        SCOPED_TRACE (testing::PrintToString (event));
+        EXPECT_EQ (event.parameter, "Threshold");
+        if (&event == &heard.front() || &event == &heard.back())
+            continue;
+        EXPECT_EQ (event.kind, HostedParameterEvent::value);
+        EXPECT_GT (event.normalised, previous);
+        previous = event.normalised;
+    }
+}
+
+TEST_F (HostedEditorGestures, ChoosingMasteringSetsTheStyleInOneGesture)
+{
+    // Items Punch, Upward, Vari-Mu, Vocal, Mastering: Mastering is 5 of 5,
+    // style index 11 of 0 .. 13, 11 / 13 normalised.
+    ASSERT_TRUE (chooseFromMenu (styleMenu, 5, 5));
+    ASSERT_TRUE (waitForGestureEnds (1)) << testing::PrintToString (recorder->events());
+    expectEvents (recorder->events(), { { HostedParameterEvent::begin, "Style" },
+                                        { HostedParameterEvent::value, "Style", 11.0f / 13.0f },
+                                        { HostedParameterEvent::end, "Style" } });
+}
+
+TEST_F (HostedEditorGestures, NotchThenBellWriteTheBandShapesInOrder)
+{
+    ASSERT_TRUE (openLowerPanel (varntest::sideChainToggle, 820));
+
+    // Shape items: Off, Bell, Low Cut, High Cut, Low Shelf, High Shelf,
+    // Notch, ... (11). Notch (7) writes only the extended shape: choice 4 of
+    // Legacy + 8 shapes, 4 / 8. Bell (2) writes the legacy shape, choice 1 of
+    // Off, Bell, Low Cut, 1 / 2, then the extended shape back to Legacy, 0.
+    ASSERT_TRUE (chooseFromMenu (bandOneShapeMenu, 7, 11));
+    ASSERT_TRUE (waitForGestureEnds (1)) << testing::PrintToString (recorder->events());
+    ASSERT_TRUE (chooseFromMenu (bandOneShapeMenu, 2, 11));
+    ASSERT_TRUE (waitForGestureEnds (3)) << testing::PrintToString (recorder->events());
+
+    const char* legacy = "Sidechain Band 1 Shape";
+    const char* extended = "Sidechain Band 1 Extended Shape";
+    expectEvents (recorder->events(), {
+                                          { HostedParameterEvent::begin, extended },
+                                          { HostedParameterEvent::value, extended, 4.0f / 8.0f },
+                                          { HostedParameterEvent::end, extended },
+                                          { HostedParameterEvent::begin, legacy },
+                                          { HostedParameterEvent::value, legacy, 1.0f / 2.0f },
+                                          { HostedParameterEvent::end, legacy },
+                                          { HostedParameterEvent::begin, extended },
+                                          { HostedParameterEvent::value, extended, 0.0f },
+                                          { HostedParameterEvent::end, extended },
+                                      });
+}
+
+TEST_F (HostedEditorGestures, BypassAndForgetWriteNothingAndHoldOneGesture)
+{
+    ASSERT_TRUE (openLowerPanel (varntest::accentToggle, 920));
+
+    // Bypass's capsule turns warm once its click has switched it on.
+    const auto bypassLooksOn = [&]
+    {
+        const auto colour = server.screenPixel (open->onScreen (bypassCapsuleLeftEnd));
+        return colour.getRed() > 70 && colour.getRed() > 3 * colour.getBlue();
+    };
+    ASSERT_FALSE (bypassLooksOn());
+    pointer.clickLeft (open->onScreen (bypassButton));
+    ASSERT_TRUE (waitUntil (bypassLooksOn));
+
+    // The plug-in takes its window's events in order: once Hold's gesture is
+    // heard, the Forget click before it has been handled too.
+    pointer.clickLeft (open->onScreen (forgetButton));
+    pointer.clickLeft (open->onScreen (holdButton));
+    ASSERT_TRUE (waitForGestureEnds (1)) << testing::PrintToString (recorder->events());
+    expectEvents (recorder->events(), { { HostedParameterEvent::begin, "Accent Hold" },
+                                        { HostedParameterEvent::value, "Accent Hold", 1.0f },
+                                        { HostedParameterEvent::end, "Accent Hold" } });
+}
+
+} // namespace
