@@ -1,6 +1,7 @@
 // The compressor panel's sidechain graph: its drawing, geometry and node
 // drag, wired from the panel's members into the graph's own units.
 
+#include "editor/look/PanelTexture.h"
 #include "editor/sidechain/GraphGeometry.h"
 #include "editor/sidechain/ResponseCurve.h"
 #include "editor/sidechain/SidechainPainter.h"
@@ -59,8 +60,10 @@ void CompressorPanel::paintSidechain (juce::Graphics& g)
                                             processorRate (valueTreeState),
                                             sidechainGraphNodes (graph),
                                             selectedBand };
-    // The texture step stays empty until the look layer's texture lands.
-    sidechain_graph::paintSidechainPanel (g, view, {});
+    const auto panelBounds = getLocalBounds();
+    sidechain_graph::paintSidechainPanel (g, view,
+                                          [this, panelBounds] (juce::Graphics& graphics, juce::Rectangle<float> area, float cornerSize)
+                                          { paintPanelTexture (graphics, area, cornerSize, textureImage, panelBounds); });
 }
 
 void CompressorPanel::mouseDown (const juce::MouseEvent& e)

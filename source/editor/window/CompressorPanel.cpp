@@ -4,6 +4,7 @@
 #include "editor/controls/BandControls.h"
 #include "editor/controls/ControlProperties.h"
 #include "editor/look/Palette.h"
+#include "editor/refresh/MarkerDrain.h"
 #include "editor/window/TypedValueGuard.h"
 
 #include <algorithm>
@@ -108,33 +109,15 @@ void CompressorPanel::claimCollectors()
 {
     // The claim skips what was queued before this editor opened: the panel
     // shows only what happens while it is open.
-    if (historyCollector.tryClaimConsumer())
-    {
-        historyClaimed = true;
-        historyCollector.discardUnread();
-        seenHistoryGeneration = historyCollector.currentGeneration();
-        seenHistoryDropped = historyCollector.droppedCount();
-    }
-
-    visualMarkers.reserve (512);
-
-    if (markerCollector.tryClaimConsumer())
-    {
-        markersClaimed = true;
-        markerCollector.discardUnread();
-        seenMarkerGeneration = markerCollector.currentGeneration();
-        seenMarkerDropped = markerCollector.droppedCount();
-    }
+    tryTakeClaim (historyCollector, historyClaim);
+    visualMarkers.reserve (markerListCapacity);
+    tryTakeClaim (markerCollector, markerClaim);
 }
 
 void CompressorPanel::releaseCollectorClaims()
 {
-    if (historyClaimed)
-        historyCollector.releaseConsumer();
-    if (markersClaimed)
-        markerCollector.releaseConsumer();
-    historyClaimed = false;
-    markersClaimed = false;
+    releaseClaim (historyCollector, historyClaim);
+    releaseClaim (markerCollector, markerClaim);
 }
 
 void CompressorPanel::stopSpectrumWorker()
@@ -189,9 +172,14 @@ void CompressorPanel::showStoredStyle()
     // Styles without an item are shown as text, not as an empty selection,
     // so that choosing nothing can never write the parameter.
     if (isStyleMenuId (id))
-        styleBox.setSelectedId (id, juce::dontSendNotification);
-    else
+    {
+        if (styleBox.getSelectedId() != id)
+            styleBox.setSelectedId (id, juce::dontSendNotification);
+    }
+    else if (styleBox.getSelectedId() != 0 || styleBox.getText() != legacyStyleText)
+    {
         styleBox.setText (legacyStyleText, juce::dontSendNotification);
+    }
 }
 
 void CompressorPanel::handleStyleChange()

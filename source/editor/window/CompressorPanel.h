@@ -7,6 +7,8 @@
 #include "editor/controls/InteractionTracker.h"
 #include "editor/look/SteelLookAndFeel.h"
 #include "editor/presets/PresetDialogs.h"
+#include "editor/refresh/AccentHistoryRing.h"
+#include "editor/refresh/ConsumerClaim.h"
 #include "editor/sidechain/GraphDrag.h"
 #include "editor/sidechain/GraphNodes.h"
 #include "editor/sidechain/SpectrumWorker.h"
@@ -126,6 +128,14 @@ public:
     void finishGraphDrag();
     void stopSpectrumWorker();
 
+    // What this panel knows of the processor's two display rings.
+    bool historyClaimed() const noexcept { return historyClaim.claimed; }
+    std::uint64_t seenHistoryGeneration() const noexcept { return historyClaim.seenGeneration; }
+    std::uint64_t seenHistoryDropped() const noexcept { return historyClaim.seenDropped; }
+    bool markersClaimed() const noexcept { return markerClaim.claimed; }
+    std::uint64_t seenMarkerGeneration() const noexcept { return markerClaim.seenGeneration; }
+    std::uint64_t seenMarkerDropped() const noexcept { return markerClaim.seenDropped; }
+
     // Presets.
     void choosePresetFile (bool save);
     void choosePresetFolder();
@@ -158,12 +168,9 @@ public:
     DetectorSpectrum& detectorSpectrum;
     SpectrumWorker spectrumWorker { detectorSpectrum };
     std::array<float, DetectorSpectrum::spectrumBins> spectrumDisplayDb;
-    bool historyClaimed = false;
-    std::uint64_t seenHistoryGeneration = 0;
-    std::uint64_t seenHistoryDropped = 0;
-    bool markersClaimed = false;
-    std::uint64_t seenMarkerGeneration = 0;
-    std::uint64_t seenMarkerDropped = 0;
+    ConsumerClaim historyClaim;
+    AccentHistoryRing accentHistory;
+    ConsumerClaim markerClaim;
     std::vector<accent::VisualMarker> visualMarkers;
     PresetSelector presetSelector;
     juce::File presetFolder;
@@ -214,6 +221,11 @@ public:
 private:
     void claimCollectors();
     void releaseCollectorClaims();
+    void refreshAccentState();
+    void refreshPresetMark();
+    void refreshGraphDrag();
+    void refreshBandShapeMenus();
+    void refreshSpectrum();
     void configurePresetSelector();
     void configureStyleBox();
     void configureSaturationControls();

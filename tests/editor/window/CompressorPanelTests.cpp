@@ -1,4 +1,5 @@
 #include "editor/look/Palette.h"
+#include "editor/support/DisplayRings.h"
 #include "editor/support/EditorRig.h"
 #include "editor/support/ImageProbe.h"
 
@@ -11,6 +12,8 @@ namespace
 {
 using varncomp::CompressorPanel;
 using varncomp::test::EditorRig;
+using varncomp::test::pushHistoryPoints;
+using varncomp::test::pushMarkers;
 
 bool property (const juce::Component& component, const char* name)
 {
@@ -294,19 +297,6 @@ TEST (CompressorPanelKnobs, TypedTextThatIsNoNumberChangesNothing)
     EXPECT_FLOAT_EQ (rig.rawValue ("saturation_amount"), 30.0f);
 }
 
-void pushHistoryPoints (varncomp::HistoryCollector<1024>& history, int points)
-{
-    // 48 kHz: one point per 400 samples.
-    for (int i = 0; i < points * 400; ++i)
-        history.accumulate ({ 0.5f, 0.5f, 0.5f, 0.5f }, 1.0f, 1.0f, 0.0f, 0.0f);
-}
-
-void pushMarkers (varncomp::accent::VisualMarkerCollector<1024>& markers, int count)
-{
-    for (int i = 0; i < count; ++i)
-        markers.push ({}, i);
-}
-
 TEST (CompressorPanelClaims, OpeningSkipsWhatWasQueuedAndKeepsTheDropsAtTheClaim)
 {
     EditorRig rig;
@@ -318,33 +308,33 @@ TEST (CompressorPanelClaims, OpeningSkipsWhatWasQueuedAndKeepsTheDropsAtTheClaim
 
     rig.open();
     const auto& panel = rig.panel();
-    EXPECT_TRUE (panel.historyClaimed);
-    EXPECT_TRUE (panel.markersClaimed);
+    EXPECT_TRUE (panel.historyClaimed());
+    EXPECT_TRUE (panel.markersClaimed());
     EXPECT_EQ (history.unread(), 0u);
     EXPECT_EQ (markers.unread(), 0u);
-    EXPECT_EQ (panel.seenMarkerDropped, 6u);
-    EXPECT_EQ (panel.seenHistoryDropped, history.droppedCount());
-    EXPECT_EQ (panel.seenHistoryGeneration, history.currentGeneration());
-    EXPECT_EQ (panel.seenMarkerGeneration, markers.currentGeneration());
+    EXPECT_EQ (panel.seenMarkerDropped(), 6u);
+    EXPECT_EQ (panel.seenHistoryDropped(), history.droppedCount());
+    EXPECT_EQ (panel.seenHistoryGeneration(), history.currentGeneration());
+    EXPECT_EQ (panel.seenMarkerGeneration(), markers.currentGeneration());
 }
 
 TEST (CompressorPanelClaims, ASecondEditorGetsNoClaimUntilTheFirstCloses)
 {
     EditorRig rig;
     auto& first = rig.open();
-    ASSERT_TRUE (first.getPanel().historyClaimed);
+    ASSERT_TRUE (first.getPanel().historyClaimed());
 
     std::unique_ptr<VarnEditor> second (dynamic_cast<VarnEditor*> (rig.processor->createEditor()));
-    EXPECT_FALSE (second->getPanel().historyClaimed);
-    EXPECT_FALSE (second->getPanel().markersClaimed);
+    EXPECT_FALSE (second->getPanel().historyClaimed());
+    EXPECT_FALSE (second->getPanel().markersClaimed());
     second.reset(); // closing the one without claims gives nothing back
     EXPECT_FALSE (rig.processor->getHistoryCollector().tryClaimConsumer());
     EXPECT_FALSE (rig.processor->getMarkerCollector().tryClaimConsumer());
 
     rig.close();
     std::unique_ptr<VarnEditor> third (dynamic_cast<VarnEditor*> (rig.processor->createEditor()));
-    EXPECT_TRUE (third->getPanel().historyClaimed);
-    EXPECT_TRUE (third->getPanel().markersClaimed);
+    EXPECT_TRUE (third->getPanel().historyClaimed());
+    EXPECT_TRUE (third->getPanel().markersClaimed());
 }
 
 TEST (CompressorPanelClaims, ClosingWithTheSpectrumThreadRunningStopsItAndFreesEveryClaim)
