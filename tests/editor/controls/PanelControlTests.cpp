@@ -119,15 +119,18 @@ TEST (PanelControlsInAWindow, AWheelOverTheThresholdBoxMarksItAndItsCaption)
         if (dynamic_cast<juce::Label*> (child) != nullptr)
             box = child;
     ASSERT_NE (box, nullptr);
-    // The wheel goes to the component under the pointer: wait until JUCE has
-    // seen the pointer arrive over the box.
+    // The wheel goes to the window under the pointer, which must be this one
+    // even when an earlier test's window has not left the screen yet: raise
+    // it, and wait until JUCE has seen the pointer arrive over the box itself.
+    fresh.editor->toFront (false);
     const auto target = box->getScreenBounds().getCentre();
     ASSERT_TRUE (waitUntil (
         [&]
         {
             XTestFakeMotionEvent (display.get(), -1, target.x, target.y, CurrentTime);
             XFlush (display.get());
-            return juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt() == target;
+            const auto* under = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
+            return under != nullptr && (under == box || box->isParentOf (under));
         }));
     XTestFakeButtonEvent (display.get(), 4, True, CurrentTime);
     XTestFakeButtonEvent (display.get(), 4, False, CurrentTime);
