@@ -34,6 +34,16 @@ struct MixFrame
     double makeupDb = 0.0;
 };
 
+// What one engine call computes. An engine nobody listens to (weight 0 while
+// no style fade runs) still advances its detectors, gains and ramps, so that
+// a later fade starts from the state it would have had, but leaves its output
+// samples and mix frames unwritten.
+enum class EngineOutput
+{
+    full,
+    stateOnly,
+};
+
 // State of the faster, peak-heavier research detector that the Clean engine
 // blends in for the Versatile style.
 struct ResearchState

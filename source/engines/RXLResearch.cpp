@@ -130,7 +130,7 @@ double RXLResearch::smoothed (int channel, double target, const BlockTiming& tim
 
 bool RXLResearch::processWithMixFrames (float* const* channels, int numChannels, int numSamples, const Parameters& params,
                                         float* gainReductionOut, float* actionOut, const float* const* sidechain, MixFrame* frames,
-                                        std::size_t frameCapacity, int sidechainChannels) noexcept
+                                        std::size_t frameCapacity, int sidechainChannels, EngineOutput output) noexcept
 {
     const auto routing = checkSignatureA (channels, numChannels, numSamples, sidechain, frames, frameCapacity, sidechainChannels);
     if (! routing.accepted)
@@ -179,6 +179,9 @@ bool RXLResearch::processWithMixFrames (float* const* channels, int numChannels,
             actionOut[i] = static_cast<float> (action);
         if (gainReductionOut != nullptr)
             gainReductionOut[i] = std::max (0.0f, -static_cast<float> (action));
+
+        if (output == EngineOutput::stateOnly)
+            continue;
 
         if (frames != nullptr)
             frames[i] = { { x[0], x[1] }, { gainState[0], stereo ? gainState[1] : 0.0 }, wet, dry, makeup };

@@ -211,7 +211,7 @@ template <typename Design>
 bool SignatureAEngine<Design>::processBlock (float* const* channels, int numChannels, int numSamples, const Parameters& params,
                                              float* gainReductionOut, const float* const* sidechain, MixFrame* frames,
                                              unsigned long frameCapacity, ResearchState* researchState, float researchAmount,
-                                             int sidechainChannels) noexcept
+                                             int sidechainChannels, EngineOutput output) noexcept
 {
     const auto routing = checkSignatureA (channels, numChannels, numSamples, sidechain, frames, frameCapacity, sidechainChannels);
     if (! routing.accepted)
@@ -257,6 +257,9 @@ bool SignatureAEngine<Design>::processBlock (float* const* channels, int numChan
             const double applied = numChannels == 2 ? std::min (linkedGain[0], linkedGain[1]) : linkedGain[0];
             gainReductionOut[i] = static_cast<float> (std::max (0.0, -applied));
         }
+
+        if (output == EngineOutput::stateOnly)
+            continue;
 
         if (frames != nullptr)
             frames[i] = {

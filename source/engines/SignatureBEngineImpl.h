@@ -156,8 +156,8 @@ void SignatureBEngine<Law>::linkGains (bool stereo, bool linkWasRunning, std::ui
 
 template <typename Law>
 bool SignatureBEngine<Law>::process (float* const* channels, int numChannels, int numSamples, const Parameters& params,
-                                     float* gainReductionOut, const float* const* sidechain, int sidechainChannels,
-                                     MixFrame* frames) noexcept
+                                     float* gainReductionOut, const float* const* sidechain, int sidechainChannels, MixFrame* frames,
+                                     EngineOutput output) noexcept
 {
     const auto routing = checkSignatureB (channels, numChannels, numSamples, sidechain, sidechainChannels);
     if (! routing.accepted)
@@ -208,6 +208,9 @@ bool SignatureBEngine<Law>::process (float* const* channels, int numChannels, in
             const double applied = stereo ? std::min (linkedGain[0], linkedGain[1]) : linkedGain[0];
             gainReductionOut[i] = Law::reportsReduction ? static_cast<float> (std::max (0.0, -applied)) : 0.0f;
         }
+
+        if (output == EngineOutput::stateOnly)
+            continue;
 
         if (frames != nullptr)
             frames[i] = { { x[0], x[1] }, { linkedGain[0], stereo ? linkedGain[1] : 0.0 }, wet, dry, makeup };
