@@ -6,6 +6,7 @@
 #include "engines/EngineTiming.h"
 #include "engines/LaneSamples.h"
 #include "engines/Smoothstep.h"
+#include "engines/WetGainFactor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -183,12 +184,16 @@ bool RXLResearch::processWithMixFrames (float* const* channels, int numChannels,
         if (output == EngineOutput::stateOnly)
             continue;
 
+        double factor[2] {};
+        for (int c = 0; c < numChannels; ++c)
+            factor[c] = wetGainFactor (gainState[c], makeup);
+
         if (frames != nullptr)
-            frames[i] = { { x[0], x[1] }, { gainState[0], stereo ? gainState[1] : 0.0 }, wet, dry, makeup };
+            frames[i] = { { x[0], x[1] }, { gainState[0], stereo ? gainState[1] : 0.0 }, wet, dry, makeup, { factor[0], factor[1] } };
 
         for (int c = 0; c < numChannels; ++c)
         {
-            const double y = (std::pow (10.0, (gainState[c] + makeup) / 20.0) * wet + dry) * x[c];
+            const double y = (factor[c] * wet + dry) * x[c];
             const bool representable = std::abs (y) <= static_cast<double> (std::numeric_limits<float>::max());
             channels[c][i] = representable ? static_cast<float> (y) : 0.0f;
         }

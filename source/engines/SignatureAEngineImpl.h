@@ -10,6 +10,7 @@
 #include "engines/ResearchDetector.h"
 #include "engines/SignatureAEngine.h"
 #include "engines/SoftKneeGain.h"
+#include "engines/WetGainFactor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -261,14 +262,19 @@ bool SignatureAEngine<Design>::processBlock (float* const* channels, int numChan
         if (output == EngineOutput::stateOnly)
             continue;
 
+        double factor[2] {};
+        for (int c = 0; c < numChannels; ++c)
+            factor[c] = wetGainFactor (linkedGain[c], gains.makeupDb);
+
         if (frames != nullptr)
             frames[i] = {
-                { input[0], input[1] }, { linkedGain[0], numChannels == 2 ? linkedGain[1] : 0.0 }, gains.wet, gains.dry, gains.makeupDb
+                { input[0], input[1] },  { linkedGain[0], numChannels == 2 ? linkedGain[1] : 0.0 }, gains.wet, gains.dry, gains.makeupDb,
+                { factor[0], factor[1] }
             };
 
         for (int c = 0; c < numChannels; ++c)
         {
-            const double gain = gains.wet * std::pow (10.0, (linkedGain[c] + gains.makeupDb) / 20.0) + gains.dry;
+            const double gain = gains.wet * factor[c] + gains.dry;
             channels[c][i] = static_cast<float> (static_cast<double> (input[c]) * gain);
         }
     }

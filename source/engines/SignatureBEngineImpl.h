@@ -7,6 +7,7 @@
 #include "engines/EngineCallChecks.h"
 #include "engines/LaneSamples.h"
 #include "engines/SignatureBEngine.h"
+#include "engines/WetGainFactor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -212,11 +213,15 @@ bool SignatureBEngine<Law>::process (float* const* channels, int numChannels, in
         if (output == EngineOutput::stateOnly)
             continue;
 
+        double factor[2] {};
+        for (int c = 0; c < numChannels; ++c)
+            factor[c] = wetGainFactor (linkedGain[c], makeup);
+
         if (frames != nullptr)
-            frames[i] = { { x[0], x[1] }, { linkedGain[0], stereo ? linkedGain[1] : 0.0 }, wet, dry, makeup };
+            frames[i] = { { x[0], x[1] }, { linkedGain[0], stereo ? linkedGain[1] : 0.0 }, wet, dry, makeup, { factor[0], factor[1] } };
 
         for (int c = 0; c < numChannels; ++c)
-            channels[c][i] = static_cast<float> (x[c] * (std::pow (10.0, (linkedGain[c] + makeup) / 20.0) * wet + dry));
+            channels[c][i] = static_cast<float> (x[c] * (factor[c] * wet + dry));
     }
 
     return true;

@@ -417,7 +417,7 @@ void VarnProcessor::mixEngines (float* const* mainChannels, int numChannels, int
                 const auto& source = engineFrames[k][i];
                 const double input = source.input[c];
                 if (source.wetGain != 0.0)
-                    wet += std::pow (10.0, (source.gainDb[c] + source.makeupDb) / 20.0) * (source.wetGain * (input * weight));
+                    wet += source.wetFactor[c] * (source.wetGain * (input * weight));
                 if (source.dryGain != 0.0)
                     dry += input * weight * source.dryGain;
             }

@@ -1,6 +1,8 @@
-// An engine called with EngineOutput::stateOnly must leave its channels and
-// frames alone and still advance exactly as a full call would, so that a fade
-// that starts later hears the same engine as if it had always been heard.
+// What the processor relies on when it calls the eleven engines: a call with
+// EngineOutput::stateOnly leaves channels and frames alone and still advances
+// exactly as a full call would, so that a fade that starts later hears the
+// same engine as if it had always been heard; and each frame carries the wet
+// factor the engine's own output used.
 
 #include "engines/Engines.h"
 
@@ -11,6 +13,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -165,6 +168,21 @@ TEST_P (StateOnlyCall, LeavesOutputsAloneAndAdvancesTheStateExactly)
         ASSERT_EQ (std::bit_cast<std::uint32_t> (quietFirst.audio[2 * i + 1]), std::bit_cast<std::uint32_t> (heard.audio[2 * i + 1])) << i;
         ASSERT_TRUE (sameBits (quietFirst.frames[i], heard.frames[i])) << "frame " << i;
     }
+}
+
+// The processor rebuilds each engine's wet part from the frame's factor, so it
+// must be the very value the engine's own output used.
+TEST_P (StateOnlyCall, FramesCarryTheWetFactorTheOutputUsed)
+{
+    const auto heard = runEngine (GetParam(), 0);
+    for (size_t i = 0; i < heard.frames.size(); ++i)
+        for (size_t c = 0; c < 2; ++c)
+        {
+            const auto& frame = heard.frames[i];
+            ASSERT_EQ (frame.wetFactor[c], std::pow (10.0, (frame.gainDb[c] + frame.makeupDb) / 20.0)) << i;
+            const double rebuilt = static_cast<double> (frame.input[c]) * (frame.wetGain * frame.wetFactor[c] + frame.dryGain);
+            ASSERT_EQ (heard.audio[2 * i + c], static_cast<float> (rebuilt)) << i;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P (AllEngines, StateOnlyCall,
