@@ -2,6 +2,8 @@
 
 #include "sidechain/SectionArithmetic.h"
 
+#include <xsimd/xsimd.hpp>
+
 namespace varncomp
 {
 namespace
@@ -20,7 +22,10 @@ struct SectionChain
     double a1[maxRunningSections] {}, a2[maxRunningSections] {};
     double z1[maxRunningSections][channels] {};
     double z2[maxRunningSections][channels] {};
-    double carried[maxRunningSections][channels] {}; // each section's last output
+    // Each section's last output, kept as the float the next section hears.
+    // Held in memory on purpose: GCC 12 folds a vectorised double -> float
+    // -> double round trip into nothing.
+    float carried[maxRunningSections][channels] {};
     int count = 0;
     bool anyBandRunning = false;
 
@@ -59,8 +64,41 @@ struct SectionChain
             }
     }
 
-    // Section j on input u, per channel.
+    // Section j on input u, per channel; two channels share one register.
     void step (int j, const double* u) noexcept
+    {
+        if constexpr (channels == 2)
+            stepPair (j, u);
+        else
+            stepEach (j, u);
+    }
+
+    void stepPair (int j, const double* u) noexcept
+    {
+        using Pair = xsimd::batch<double, xsimd::sse2>;
+        const auto x = Pair::load_unaligned (u);
+        const auto y = Pair (b0[j]) * x + Pair::load_unaligned (z1[j]);
+        const auto nextZ1 = Pair (b1[j]) * x - Pair (a1[j]) * y + Pair::load_unaligned (z2[j]);
+        const auto nextZ2 = Pair (b2[j]) * x - Pair (a2[j]) * y;
+        keptPair (nextZ1).store_unaligned (z1[j]);
+        keptPair (nextZ2).store_unaligned (z2[j]);
+
+        const auto finite = xsimd::abs (y) <= Pair (largestDouble);
+        const auto limited = xsimd::min (xsimd::max (y, Pair (-largestFloat)), Pair (largestFloat));
+        double output[2];
+        xsimd::select (finite, limited, Pair (0.0)).store_unaligned (output);
+        for (std::size_t c = 0; c < 2; ++c)
+            carried[j][c] = static_cast<float> (output[c]);
+    }
+
+    template <typename Pair>
+    static Pair keptPair (Pair value) noexcept
+    {
+        const auto size = xsimd::abs (value);
+        return xsimd::select (size > Pair (stateFloor) && size <= Pair (largestDouble), value, Pair (0.0));
+    }
+
+    void stepEach (int j, const double* u) noexcept
     {
         for (std::size_t c = 0; c < channels; ++c)
         {
@@ -69,7 +107,7 @@ struct SectionChain
             const double nextZ2 = b2[j] * u[c] - a2[j] * y;
             z1[j][c] = keptState (nextZ1);
             z2[j][c] = keptState (nextZ2);
-            carried[j][c] = static_cast<double> (toFloatSample (y));
+            carried[j][c] = toFloatSample (y);
         }
     }
 };
@@ -90,7 +128,12 @@ void runChain (SidechainEQ::Bank& bank, float* const* audio, int numSamples) noe
         const int highest = std::min (last, t);
         const int lowest = std::max (1, t - numSamples + 1);
         for (int j = highest; j >= lowest; --j)
-            chain.step (j, chain.carried[j - 1]);
+        {
+            double u[channels];
+            for (std::size_t c = 0; c < channels; ++c)
+                u[c] = static_cast<double> (chain.carried[j - 1][c]);
+            chain.step (j, u);
+        }
 
         if (t < numSamples)
         {
@@ -104,7 +147,7 @@ void runChain (SidechainEQ::Bank& bank, float* const* audio, int numSamples) noe
 
         if (t >= last)
             for (std::size_t c = 0; c < channels; ++c)
-                audio[c][t - last] = static_cast<float> (chain.carried[last][c]);
+                audio[c][t - last] = chain.carried[last][c];
     }
     chain.storeStates();
 }
