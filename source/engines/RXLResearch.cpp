@@ -165,13 +165,24 @@ bool RXLResearch::processWithMixFrames (float* const* channels, int numChannels,
 
         const double loudest = std::max (level[0], level[1]);
         const double highestPeak = std::max (peakHold[0], peakHold[1]);
+        double linkedLevel[2] {};
+        double linkedPeak[2] {};
         for (int c = 0; c < numChannels; ++c)
         {
-            const double linkedLevel = monoMainStereoDetector ? loudest : level[c] + link * (loudest - level[c]);
-            const double linkedPeak = stereo ? peakHold[c] + link * (highestPeak - peakHold[c]) : peakHold[0];
-            const double peakDb = decibels (linkedPeak);
-            const double target = targetActionDb (detectorLevelDb (linkedLevel), static_cast<float> (peakDb), params);
-            const double headroom = std::max (0.0, threshold - peakDb);
+            linkedLevel[c] = monoMainStereoDetector ? loudest : level[c] + link * (loudest - level[c]);
+            linkedPeak[c] = stereo ? peakHold[c] + link * (highestPeak - peakHold[c]) : peakHold[0];
+        }
+        float levelDb[2] {};
+        detectorLevelsDb (linkedLevel, numChannels, levelDb);
+        // Fully linked channels mostly share one peak: one logarithm then.
+        double peakDb[2] {};
+        peakDb[0] = decibels (linkedPeak[0]);
+        peakDb[1] = stereo && linkedPeak[1] != linkedPeak[0] ? decibels (linkedPeak[1]) : peakDb[0];
+
+        for (int c = 0; c < numChannels; ++c)
+        {
+            const double target = targetActionDb (levelDb[c], static_cast<float> (peakDb[c]), params);
+            const double headroom = std::max (0.0, threshold - peakDb[c]);
             gainState[c] = std::clamp (smoothed (c, target, timing), -range, std::min (range, headroom));
         }
 

@@ -86,7 +86,7 @@ private:
     void detectLevels (const double* magnitudes, double* levels, const BlockSetup& setup, ResearchState& researchDetector) noexcept;
     bool linkLevels (double* levels, const BlockSetup& setup) noexcept;
     SampleGains advanceControls() noexcept;
-    void smoothGain (int channel, double levelDb, double rangeDb, const BlockSetup& setup) noexcept;
+    void smoothGain (int channel, float levelDb, double rangeDb, const BlockSetup& setup) noexcept;
     void linkGains (bool linkWasRunning, const BlockSetup& setup) noexcept;
 };
 

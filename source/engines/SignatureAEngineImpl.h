@@ -156,11 +156,11 @@ typename SignatureAEngine<Design>::SampleGains SignatureAEngine<Design>::advance
 }
 
 template <typename Design>
-void SignatureAEngine<Design>::smoothGain (int channel, double level, double rangeDb, const BlockSetup& setup) noexcept
+void SignatureAEngine<Design>::smoothGain (int channel, float levelDb, double rangeDb, const BlockSetup& setup) noexcept
 {
     release.beginGainStep (channel, gainState[channel]);
 
-    const double overDb = static_cast<double> (detectorLevelDb (level)) - setup.thresholdDb;
+    const double overDb = static_cast<double> (levelDb) - setup.thresholdDb;
     const auto target = static_cast<double> (static_cast<float> (std::max (-120.0, softKneeGainDb (overDb, setup.slope, setup.kneeDb))));
 
     double state = gainState[channel];
@@ -249,8 +249,10 @@ bool SignatureAEngine<Design>::processBlock (float* const* channels, int numChan
         const bool linkWasRunning = linkLevels (levels, setup);
         const auto gains = advanceControls();
 
+        float levelsDb[2] {};
+        detectorLevelsDb (levels, numChannels, levelsDb);
         for (int c = 0; c < numChannels; ++c)
-            smoothGain (c, levels[c], gains.rangeDb, setup);
+            smoothGain (c, levelsDb[c], gains.rangeDb, setup);
         linkGains (linkWasRunning, setup);
 
         if (gainReductionOut != nullptr)

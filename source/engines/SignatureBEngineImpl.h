@@ -196,9 +196,11 @@ bool SignatureBEngine<Law>::process (float* const* channels, int numChannels, in
         const double dry = dryRamp.advance();
         const double makeup = makeupRamp.advance();
 
+        float levelsDb[2] {};
+        detectorLevelsDb (linkedLevel, numChannels, levelsDb);
         for (int c = 0; c < numChannels; ++c)
         {
-            const double target = Law::targetGainDb (detectorLevelDb (linkedLevel[c]), lawControls);
+            const double target = Law::targetGainDb (levelsDb[c], lawControls);
             gainState[c] = law.limit (c, smoothed (c, target, timing, controls.releaseMs), range, lawControls);
         }
 
