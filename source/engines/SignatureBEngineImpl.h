@@ -10,6 +10,7 @@
 #include "engines/WetGainFactor.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -198,11 +199,16 @@ bool SignatureBEngine<Law>::process (float* const* channels, int numChannels, in
 
         float levelsDb[2] {};
         detectorLevelsDb (linkedLevel, numChannels, levelsDb);
+        // The law is a pure function of the level: a second channel at the
+        // very same level takes the first one's target.
+        double targets[2] {};
+        targets[0] = Law::targetGainDb (levelsDb[0], lawControls);
+        if (stereo)
+            targets[1] = std::bit_cast<std::uint32_t> (levelsDb[1]) == std::bit_cast<std::uint32_t> (levelsDb[0])
+                             ? targets[0]
+                             : Law::targetGainDb (levelsDb[1], lawControls);
         for (int c = 0; c < numChannels; ++c)
-        {
-            const double target = Law::targetGainDb (levelsDb[c], lawControls);
-            gainState[c] = law.limit (c, smoothed (c, target, timing, controls.releaseMs), range, lawControls);
-        }
+            gainState[c] = law.limit (c, smoothed (c, targets[c], timing, controls.releaseMs), range, lawControls);
 
         linkGains (stereo, linkWasRunning, timing.rampLength);
 
