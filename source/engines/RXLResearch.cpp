@@ -9,6 +9,7 @@
 #include "engines/WetGainFactor.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -179,11 +180,20 @@ bool RXLResearch::processWithMixFrames (float* const* channels, int numChannels,
         peakDb[0] = decibels (linkedPeak[0]);
         peakDb[1] = stereo && linkedPeak[1] != linkedPeak[0] ? decibels (linkedPeak[1]) : peakDb[0];
 
+        // The curve is a pure function of level and peak: a second channel
+        // with the very same pair takes the first one's target.
+        double targets[2] {};
+        targets[0] = targetActionDb (levelDb[0], static_cast<float> (peakDb[0]), params);
+        if (stereo)
+            targets[1] = std::bit_cast<std::uint32_t> (levelDb[1]) == std::bit_cast<std::uint32_t> (levelDb[0]) &&
+                                 std::bit_cast<std::uint64_t> (peakDb[1]) == std::bit_cast<std::uint64_t> (peakDb[0])
+                             ? targets[0]
+                             : targetActionDb (levelDb[1], static_cast<float> (peakDb[1]), params);
+
         for (int c = 0; c < numChannels; ++c)
         {
-            const double target = targetActionDb (levelDb[c], static_cast<float> (peakDb[c]), params);
             const double headroom = std::max (0.0, threshold - peakDb[c]);
-            gainState[c] = std::clamp (smoothed (c, target, timing), -range, std::min (range, headroom));
+            gainState[c] = std::clamp (smoothed (c, targets[c], timing), -range, std::min (range, headroom));
         }
 
         const double action = stereo && std::abs (gainState[1]) > std::abs (gainState[0]) ? gainState[1] : gainState[0];
