@@ -207,8 +207,20 @@ bool SignatureBEngine<Law>::process (float* const* channels, int numChannels, in
             targets[1] = std::bit_cast<std::uint32_t> (levelsDb[1]) == std::bit_cast<std::uint32_t> (levelsDb[0])
                              ? targets[0]
                              : Law::targetGainDb (levelsDb[1], lawControls);
-        for (int c = 0; c < numChannels; ++c)
-            gainState[c] = law.limit (c, smoothed (c, targets[c], timing, controls.releaseMs), range, lawControls);
+        // Merged channels with one target smooth alike: the second takes the
+        // first one's result and hold instead of a second release time.
+        const bool twins = stereo && std::bit_cast<std::uint64_t> (gainState[0]) == std::bit_cast<std::uint64_t> (gainState[1]) &&
+                           holdCounter[0] == holdCounter[1] &&
+                           std::bit_cast<std::uint64_t> (targets[0]) == std::bit_cast<std::uint64_t> (targets[1]);
+        const double first = smoothed (0, targets[0], timing, controls.releaseMs);
+        gainState[0] = law.limit (0, first, range, lawControls);
+        if (stereo)
+        {
+            if (twins)
+                holdCounter[1] = holdCounter[0];
+            const double second = twins ? first : smoothed (1, targets[1], timing, controls.releaseMs);
+            gainState[1] = law.limit (1, second, range, lawControls);
+        }
 
         linkGains (stereo, linkWasRunning, timing.rampLength);
 
