@@ -4,8 +4,6 @@
 #include "engines/ReleaseRules.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 
 namespace varncomp
 {
@@ -20,17 +18,12 @@ public:
     double reductionMemory[2] {}; // dB of reduction, 0 .. 120
     double reductionMemoryCoeff = onePoleCoefficient (0.2, defaultEngineSampleRate);
 
-    void prepare (double sampleRate) noexcept
-    {
-        reductionMemoryCoeff = onePoleCoefficient (0.2, sampleRate);
-        last = {};
-    }
+    void prepare (double sampleRate) noexcept { reductionMemoryCoeff = onePoleCoefficient (0.2, sampleRate); }
 
     void clear() noexcept
     {
         clearChannel (0);
         clearChannel (1);
-        last = {};
     }
 
     void clearChannel (int channel) noexcept { reductionMemory[channel] = 0.0; }
@@ -39,7 +32,6 @@ public:
     {
         baseMs = static_cast<double> (releaseMs);
         rate = sampleRate;
-        last = {};
     }
 
     void beginGainStep (int channel, double gainStateDb) noexcept
@@ -49,17 +41,9 @@ public:
         reductionMemory[channel] = std::clamp (remembered, 0.0, 120.0);
     }
 
-    // A pure function of gain state and memory within a block; merged
-    // channels, and a state that sits still, ask with the very same pair, and
-    // then get the remembered value instead of another exponential.
     double coefficient (int channel, double gainStateDb) noexcept
     {
-        const auto stateBits = std::bit_cast<std::uint64_t> (gainStateDb);
-        const auto memoryBits = std::bit_cast<std::uint64_t> (reductionMemory[channel]);
-        if (! last.valid || last.stateBits != stateBits || last.memoryBits != memoryBits)
-            last = { true, stateBits, memoryBits,
-                     scaledReleaseCoefficient (baseMs * Scale::factor (reductionOf (gainStateDb), reductionMemory[channel]), rate) };
-        return last.coefficient;
+        return memo.coefficient (baseMs * Scale::factor (reductionOf (gainStateDb), reductionMemory[channel]), rate);
     }
 
     // Linked channels keep the deeper memory, as they keep the deeper gain.
@@ -68,17 +52,9 @@ public:
 private:
     static double reductionOf (double gainStateDb) noexcept { return std::max (0.0, -gainStateDb); }
 
-    struct LastCoefficient
-    {
-        bool valid = false;
-        std::uint64_t stateBits = 0;
-        std::uint64_t memoryBits = 0;
-        double coefficient = 0.0;
-    };
-
     double baseMs = 100.0;
     double rate = defaultEngineSampleRate;
-    LastCoefficient last;
+    ScaledReleaseMemo memo;
 };
 
 // Opto and Smooth: up to twice the set time after 12 dB or more of reduction.
