@@ -11,6 +11,7 @@ packages=(
     zlib1g-dev libpng-dev libjpeg-dev
     fonts-dejavu-core
     locales # the tests build a decimal-comma locale from its sources
+    libxsimd-dev
     libgtest-dev libbenchmark-dev
     xvfb xauth libxtst-dev # the editor tests run real windows and click through the X test extension
 )

@@ -15,4 +15,14 @@ inline float detectorLevelDb (double level) noexcept
     return std::isfinite (db) ? db : -240.0f;
 }
 
+// detectorLevelDb of one or two channels' levels. Under full stereo link both
+// channels mostly carry the very same level, and the second then takes the
+// first one's value instead of a second logarithm.
+inline void detectorLevelsDb (const double* levels, int numChannels, float* levelsDb) noexcept
+{
+    levelsDb[0] = detectorLevelDb (levels[0]);
+    if (numChannels == 2)
+        levelsDb[1] = levels[1] == levels[0] ? levelsDb[0] : detectorLevelDb (levels[1]);
+}
+
 } // namespace varncomp

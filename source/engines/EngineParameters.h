@@ -24,7 +24,7 @@ struct Parameters
 };
 
 // One sample of one engine, enough for the processor to rebuild the engine's
-// wet and dry parts: output[c] = input[c] * (wetGain * 10^((gainDb[c] + makeupDb) / 20) + dryGain).
+// wet and dry parts: output[c] = input[c] * (wetGain * wetFactor[c] + dryGain).
 struct MixFrame
 {
     float input[2] {};   // sanitised main input (non-finite replaced by 0)
@@ -32,6 +32,17 @@ struct MixFrame
     double wetGain = 0.0;
     double dryGain = 0.0;
     double makeupDb = 0.0;
+    double wetFactor[2] {}; // 10^((gainDb[c] + makeupDb) / 20), the engine's own value; 0 for an unused channel
+};
+
+// What one engine call computes. An engine nobody listens to (weight 0 while
+// no style fade runs) still advances its detectors, gains and ramps, so that
+// a later fade starts from the state it would have had, but leaves its output
+// samples and mix frames unwritten.
+enum class EngineOutput
+{
+    full,
+    stateOnly,
 };
 
 // State of the faster, peak-heavier research detector that the Clean engine

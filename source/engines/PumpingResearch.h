@@ -22,16 +22,17 @@ public:
         rate = sampleRate;
     }
 
-    double coefficient (int, double gainStateDb) const noexcept
+    double coefficient (int, double gainStateDb) noexcept
     {
         const double depth = std::clamp (std::min (120.0, std::max (0.0, -gainStateDb)) / 6.0, 0.0, 1.0);
         const double deep = depth * depth * (3.0 - 2.0 * depth);
-        return scaledReleaseCoefficient (setMs * (1.15 * (1.0 - deep) + 0.45 * deep), rate);
+        return memo.coefficient (setMs * (1.15 * (1.0 - deep) + 0.45 * deep), rate);
     }
 
 private:
     double setMs = 100.0;
     double rate = defaultEngineSampleRate;
+    ScaledReleaseMemo memo;
 };
 
 struct PumpingDesign

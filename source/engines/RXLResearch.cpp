@@ -6,8 +6,10 @@
 #include "engines/EngineTiming.h"
 #include "engines/LaneSamples.h"
 #include "engines/Smoothstep.h"
+#include "engines/WetGainFactor.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -130,7 +132,7 @@ double RXLResearch::smoothed (int channel, double target, const BlockTiming& tim
 
 bool RXLResearch::processWithMixFrames (float* const* channels, int numChannels, int numSamples, const Parameters& params,
                                         float* gainReductionOut, float* actionOut, const float* const* sidechain, MixFrame* frames,
-                                        std::size_t frameCapacity, int sidechainChannels) noexcept
+                                        std::size_t frameCapacity, int sidechainChannels, EngineOutput output) noexcept
 {
     const auto routing = checkSignatureA (channels, numChannels, numSamples, sidechain, frames, frameCapacity, sidechainChannels);
     if (! routing.accepted)
@@ -164,14 +166,34 @@ bool RXLResearch::processWithMixFrames (float* const* channels, int numChannels,
 
         const double loudest = std::max (level[0], level[1]);
         const double highestPeak = std::max (peakHold[0], peakHold[1]);
+        double linkedLevel[2] {};
+        double linkedPeak[2] {};
         for (int c = 0; c < numChannels; ++c)
         {
-            const double linkedLevel = monoMainStereoDetector ? loudest : level[c] + link * (loudest - level[c]);
-            const double linkedPeak = stereo ? peakHold[c] + link * (highestPeak - peakHold[c]) : peakHold[0];
-            const double peakDb = decibels (linkedPeak);
-            const double target = targetActionDb (detectorLevelDb (linkedLevel), static_cast<float> (peakDb), params);
-            const double headroom = std::max (0.0, threshold - peakDb);
-            gainState[c] = std::clamp (smoothed (c, target, timing), -range, std::min (range, headroom));
+            linkedLevel[c] = monoMainStereoDetector ? loudest : level[c] + link * (loudest - level[c]);
+            linkedPeak[c] = stereo ? peakHold[c] + link * (highestPeak - peakHold[c]) : peakHold[0];
+        }
+        float levelDb[2] {};
+        detectorLevelsDb (linkedLevel, numChannels, levelDb);
+        // Fully linked channels mostly share one peak: one logarithm then.
+        double peakDb[2] {};
+        peakDb[0] = decibels (linkedPeak[0]);
+        peakDb[1] = stereo && linkedPeak[1] != linkedPeak[0] ? decibels (linkedPeak[1]) : peakDb[0];
+
+        // The curve is a pure function of level and peak: a second channel
+        // with the very same pair takes the first one's target.
+        double targets[2] {};
+        targets[0] = targetActionDb (levelDb[0], static_cast<float> (peakDb[0]), params);
+        if (stereo)
+            targets[1] = std::bit_cast<std::uint32_t> (levelDb[1]) == std::bit_cast<std::uint32_t> (levelDb[0]) &&
+                                 std::bit_cast<std::uint64_t> (peakDb[1]) == std::bit_cast<std::uint64_t> (peakDb[0])
+                             ? targets[0]
+                             : targetActionDb (levelDb[1], static_cast<float> (peakDb[1]), params);
+
+        for (int c = 0; c < numChannels; ++c)
+        {
+            const double headroom = std::max (0.0, threshold - peakDb[c]);
+            gainState[c] = std::clamp (smoothed (c, targets[c], timing), -range, std::min (range, headroom));
         }
 
         const double action = stereo && std::abs (gainState[1]) > std::abs (gainState[0]) ? gainState[1] : gainState[0];
@@ -180,12 +202,19 @@ bool RXLResearch::processWithMixFrames (float* const* channels, int numChannels,
         if (gainReductionOut != nullptr)
             gainReductionOut[i] = std::max (0.0f, -static_cast<float> (action));
 
+        if (output == EngineOutput::stateOnly)
+            continue;
+
+        double factor[2] {};
+        for (int c = 0; c < numChannels; ++c)
+            factor[c] = wetGainFactor (gainState[c], makeup);
+
         if (frames != nullptr)
-            frames[i] = { { x[0], x[1] }, { gainState[0], stereo ? gainState[1] : 0.0 }, wet, dry, makeup };
+            frames[i] = { { x[0], x[1] }, { gainState[0], stereo ? gainState[1] : 0.0 }, wet, dry, makeup, { factor[0], factor[1] } };
 
         for (int c = 0; c < numChannels; ++c)
         {
-            const double y = (std::pow (10.0, (gainState[c] + makeup) / 20.0) * wet + dry) * x[c];
+            const double y = (factor[c] * wet + dry) * x[c];
             const bool representable = std::abs (y) <= static_cast<double> (std::numeric_limits<float>::max());
             channels[c][i] = representable ? static_cast<float> (y) : 0.0f;
         }

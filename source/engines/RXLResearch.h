@@ -34,10 +34,11 @@ public:
 
     // Processes in place. gainReductionOut and actionOut (dB per sample) and
     // frames may be null. False, with nothing changed, on the argument checks
-    // of call signature A (zero samples included).
+    // of call signature A (zero samples included). With stateOnly the channels
+    // and frames are left as they are.
     bool processWithMixFrames (float* const* channels, int numChannels, int numSamples, const Parameters& params, float* gainReductionOut,
                                float* actionOut, const float* const* sidechain, MixFrame* frames, std::size_t frameCapacity,
-                               int sidechainChannels) noexcept;
+                               int sidechainChannels, EngineOutput output = EngineOutput::full) noexcept;
 
     // The static two-way curve: the action (dB) asked for at a detector level
     // and a held main-signal peak, both dBFS. Pure; any thread.

@@ -41,9 +41,9 @@ public:
         reductionMemory[channel] = std::clamp (remembered, 0.0, 120.0);
     }
 
-    double coefficient (int channel, double gainStateDb) const noexcept
+    double coefficient (int channel, double gainStateDb) noexcept
     {
-        return scaledReleaseCoefficient (baseMs * Scale::factor (reductionOf (gainStateDb), reductionMemory[channel]), rate);
+        return memo.coefficient (baseMs * Scale::factor (reductionOf (gainStateDb), reductionMemory[channel]), rate);
     }
 
     // Linked channels keep the deeper memory, as they keep the deeper gain.
@@ -54,6 +54,7 @@ private:
 
     double baseMs = 100.0;
     double rate = defaultEngineSampleRate;
+    ScaledReleaseMemo memo;
 };
 
 // Opto and Smooth: up to twice the set time after 12 dB or more of reduction.

@@ -118,7 +118,9 @@ public:
           oversampler (static_cast<size_t> (numChannels), static_cast<size_t> (oversamplingStages),
                        Oversampler::filterHalfBandFIREquiripple, maximumQuality, integerLatency),
           input (numChannels, chunk), latency (wholeLatencyOf (oversampler, chunk)), dryLine (static_cast<size_t> (numChannels * latency)),
-          delayedDry (static_cast<size_t> (numChannels * chunk))
+          delayedDry (static_cast<size_t> (numChannels * chunk)), historyLength (std::max (4 * latency + 64, chunk)),
+          inputHistory (static_cast<size_t> (numChannels * historyLength)),
+          driveHistory (static_cast<size_t> (oversamplingFactor * historyLength))
     {
         switchRamp.length = rampLength (rampSeconds, sampleRate);
         driveRamp.length = rampLength (oversamplingFactor * rampSeconds, sampleRate);
@@ -136,6 +138,9 @@ public:
         dryPosition = 0;
         switchRamp.rest (switchValue);
         driveRamp.rest (driveValue);
+        historyPosition = 0;
+        historyFill = 0;
+        oversamplerCurrent = true;
     }
 
     void retarget (double switchValue, double driveValue) noexcept
@@ -144,10 +149,23 @@ public:
         driveRamp.retarget (driveValue);
     }
 
+    // While the switch rests at 0 nothing of the wet path is heard, so the
+    // oversampler sleeps; the input and drive it would have seen are kept,
+    // and replaying them rebuilds its filters before the wet is heard again.
     void processChunk (float* const* channels, int active, int offset, int length, bool dryOnly) noexcept
     {
+        const bool wetHeard = ! (switchRamp.remaining == 0 && switchRamp.current == 0.0);
+        if (wetHeard && ! oversamplerCurrent)
+            catchUp();
+
         takeInput (channels, active, offset, length);
-        saturateInput (length);
+        advanceDrive (length);
+        if (wetHeard)
+            saturateInput (length);
+        oversamplerCurrent = wetHeard;
+        historyPosition = (historyPosition + length) % historyLength;
+        historyFill = std::min (historyFill + length, historyLength);
+
         writeOutput (channels, active, offset, length, dryOnly);
     }
 
@@ -162,11 +180,48 @@ private:
     std::vector<double> delayedDry; // one run of blockSize samples per channel
     std::array<double, maxChunkSize> switchValues {};
     std::array<double, maxChunkSize> driveValues {};
+    std::array<double, oversamplingFactor * maxChunkSize> oversampledDrives {};
     Ramp switchRamp;
     Ramp driveRamp;
 
+    // The last historyLength input samples and their drive steps, a ring.
+    // Longer than the filters' memory (their latency twice over), so a
+    // replay from silence ends in the state they would have reached.
+    const int historyLength;
+    std::vector<double> inputHistory; // one run of historyLength samples per channel
+    std::vector<double> driveHistory; // oversamplingFactor steps per sample
+    int historyPosition = 0;          // slot of the chunk's first sample
+    int historyFill = 0;              // samples kept since the last clear
+    bool oversamplerCurrent = true;   // false while its filters lag behind the input
+
     size_t dryLineIndex (int channel) const noexcept { return static_cast<size_t> (channel * latency + dryPosition); }
     size_t chunkIndex (int channel, int i) const noexcept { return static_cast<size_t> (channel * blockSize + i); }
+    size_t historySlot (int i) const noexcept { return static_cast<size_t> ((historyPosition + i) % historyLength); }
+    size_t historyIndex (int channel, size_t slot) const noexcept { return static_cast<size_t> (channel * historyLength) + slot; }
+
+    // Runs the kept samples through the oversampler from a cleared state,
+    // in pieces of one chunk, exactly as they ran (or would have run).
+    void catchUp() noexcept
+    {
+        oversampler.reset();
+        const int oldest = (historyPosition - historyFill + historyLength) % historyLength;
+        double* const* inputs = input.getArrayOfWritePointers();
+        for (int done = 0; done < historyFill;)
+        {
+            const int piece = std::min (blockSize, historyFill - done);
+            for (int i = 0; i < piece; ++i)
+            {
+                const auto slot = static_cast<size_t> ((oldest + done + i) % historyLength);
+                for (int j = 0; j < channelCount; ++j)
+                    inputs[j][i] = inputHistory[historyIndex (j, slot)];
+                for (int k = 0; k < oversamplingFactor; ++k)
+                    oversampledDrives[static_cast<size_t> (i * oversamplingFactor + k)] =
+                        driveHistory[slot * oversamplingFactor + static_cast<size_t> (k)];
+            }
+            saturateInput (piece);
+            done += piece;
+        }
+    }
 
     // Channels beyond those given are fed silence so that every prepared
     // channel of the oversampler keeps running in step.
@@ -180,6 +235,7 @@ private:
                 const float* source = j < active ? channels[j] : nullptr;
                 const double value = source != nullptr ? boundedSample (source[offset + i]) : 0.0;
                 inputs[j][i] = value;
+                inputHistory[historyIndex (j, historySlot (i))] = value;
                 double& slot = dryLine[dryLineIndex (j)];
                 delayedDry[chunkIndex (j, i)] = slot;
                 slot = value;
@@ -189,6 +245,25 @@ private:
         }
     }
 
+    // The drive ramp moves at the oversampled rate whether or not the
+    // oversampler runs.
+    void advanceDrive (int length) noexcept
+    {
+        for (int i = 0; i < length; ++i)
+        {
+            const auto slot = historySlot (i);
+            for (int k = 0; k < oversamplingFactor; ++k)
+            {
+                const double drive = driveRamp.next();
+                oversampledDrives[static_cast<size_t> (i * oversamplingFactor + k)] = drive;
+                driveHistory[slot * oversamplingFactor + static_cast<size_t> (k)] = drive;
+            }
+            driveValues[static_cast<size_t> (i)] = oversampledDrives[static_cast<size_t> (i * oversamplingFactor + oversamplingFactor - 1)];
+        }
+    }
+
+    // Turns the input buffer's first length samples into their wet signal
+    // with the drives in oversampledDrives.
     void saturateInput (int length) noexcept
     {
         auto block = juce::dsp::AudioBlock<double> (input).getSubBlock (0, static_cast<size_t> (length));
@@ -201,14 +276,12 @@ private:
         const int oversampledLength = length * oversamplingFactor;
         for (int k = 0; k < oversampledLength; ++k)
         {
-            const double drive = driveRamp.next();
+            const double drive = oversampledDrives[static_cast<size_t> (k)];
             for (int j = 0; j < channelCount; ++j)
             {
                 double& y = lanes[static_cast<size_t> (j)][k];
                 y = shaped (boundedSample (y), drive);
             }
-            if (k % oversamplingFactor == oversamplingFactor - 1)
-                driveValues[static_cast<size_t> (k / oversamplingFactor)] = drive;
         }
 
         oversampler.processSamplesDown (block);

@@ -62,15 +62,16 @@ public:
     // Call signature A: processes one block in place. Returns false, having
     // changed nothing, when the arguments are unusable (see checkSignatureA).
     // research / researchAmount are used by the research instance only; a null
-    // research pointer there means the engine's own state.
+    // research pointer there means the engine's own state. With stateOnly the
+    // channels and frames are left as they are.
     template <bool withResearch>
     bool processImpl (float* const* channels, int numChannels, int numSamples, const Parameters& params, float* gainReductionOut,
                       const float* const* sidechain, MixFrame* frames, unsigned long frameCapacity, ResearchState* researchState,
-                      float researchAmount, int sidechainChannels) noexcept
+                      float researchAmount, int sidechainChannels, EngineOutput output = EngineOutput::full) noexcept
     {
         static_assert (withResearch == Design::hasResearchDetector, "this engine has only the other instance");
         return processBlock (channels, numChannels, numSamples, params, gainReductionOut, sidechain, frames, frameCapacity, researchState,
-                             researchAmount, sidechainChannels);
+                             researchAmount, sidechainChannels, output);
     }
 
 private:
@@ -79,13 +80,13 @@ private:
 
     bool processBlock (float* const* channels, int numChannels, int numSamples, const Parameters& params, float* gainReductionOut,
                        const float* const* sidechain, MixFrame* frames, unsigned long frameCapacity, ResearchState* researchState,
-                       float researchAmount, int sidechainChannels) noexcept;
+                       float researchAmount, int sidechainChannels, EngineOutput output) noexcept;
 
     BlockSetup beginBlock (const Parameters& controls, int numChannels, int detectorChannels) noexcept;
     void detectLevels (const double* magnitudes, double* levels, const BlockSetup& setup, ResearchState& researchDetector) noexcept;
     bool linkLevels (double* levels, const BlockSetup& setup) noexcept;
     SampleGains advanceControls() noexcept;
-    void smoothGain (int channel, double levelDb, double rangeDb, const BlockSetup& setup) noexcept;
+    void smoothGain (int channel, float levelDb, double rangeDb, const BlockSetup& setup) noexcept;
     void linkGains (bool linkWasRunning, const BlockSetup& setup) noexcept;
 };
 

@@ -10,6 +10,7 @@
 #include "engines/ResearchDetector.h"
 #include "engines/SignatureAEngine.h"
 #include "engines/SoftKneeGain.h"
+#include "engines/WetGainFactor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -155,11 +156,11 @@ typename SignatureAEngine<Design>::SampleGains SignatureAEngine<Design>::advance
 }
 
 template <typename Design>
-void SignatureAEngine<Design>::smoothGain (int channel, double level, double rangeDb, const BlockSetup& setup) noexcept
+void SignatureAEngine<Design>::smoothGain (int channel, float levelDb, double rangeDb, const BlockSetup& setup) noexcept
 {
     release.beginGainStep (channel, gainState[channel]);
 
-    const double overDb = static_cast<double> (detectorLevelDb (level)) - setup.thresholdDb;
+    const double overDb = static_cast<double> (levelDb) - setup.thresholdDb;
     const auto target = static_cast<double> (static_cast<float> (std::max (-120.0, softKneeGainDb (overDb, setup.slope, setup.kneeDb))));
 
     double state = gainState[channel];
@@ -211,7 +212,7 @@ template <typename Design>
 bool SignatureAEngine<Design>::processBlock (float* const* channels, int numChannels, int numSamples, const Parameters& params,
                                              float* gainReductionOut, const float* const* sidechain, MixFrame* frames,
                                              unsigned long frameCapacity, ResearchState* researchState, float researchAmount,
-                                             int sidechainChannels) noexcept
+                                             int sidechainChannels, EngineOutput output) noexcept
 {
     const auto routing = checkSignatureA (channels, numChannels, numSamples, sidechain, frames, frameCapacity, sidechainChannels);
     if (! routing.accepted)
@@ -248,8 +249,10 @@ bool SignatureAEngine<Design>::processBlock (float* const* channels, int numChan
         const bool linkWasRunning = linkLevels (levels, setup);
         const auto gains = advanceControls();
 
+        float levelsDb[2] {};
+        detectorLevelsDb (levels, numChannels, levelsDb);
         for (int c = 0; c < numChannels; ++c)
-            smoothGain (c, levels[c], gains.rangeDb, setup);
+            smoothGain (c, levelsDb[c], gains.rangeDb, setup);
         linkGains (linkWasRunning, setup);
 
         if (gainReductionOut != nullptr)
@@ -258,14 +261,22 @@ bool SignatureAEngine<Design>::processBlock (float* const* channels, int numChan
             gainReductionOut[i] = static_cast<float> (std::max (0.0, -applied));
         }
 
+        if (output == EngineOutput::stateOnly)
+            continue;
+
+        double factor[2] {};
+        for (int c = 0; c < numChannels; ++c)
+            factor[c] = wetGainFactor (linkedGain[c], gains.makeupDb);
+
         if (frames != nullptr)
             frames[i] = {
-                { input[0], input[1] }, { linkedGain[0], numChannels == 2 ? linkedGain[1] : 0.0 }, gains.wet, gains.dry, gains.makeupDb
+                { input[0], input[1] },  { linkedGain[0], numChannels == 2 ? linkedGain[1] : 0.0 }, gains.wet, gains.dry, gains.makeupDb,
+                { factor[0], factor[1] }
             };
 
         for (int c = 0; c < numChannels; ++c)
         {
-            const double gain = gains.wet * std::pow (10.0, (linkedGain[c] + gains.makeupDb) / 20.0) + gains.dry;
+            const double gain = gains.wet * factor[c] + gains.dry;
             channels[c][i] = static_cast<float> (static_cast<double> (input[c]) * gain);
         }
     }

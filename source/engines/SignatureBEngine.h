@@ -58,18 +58,20 @@ public:
 
     // Call signature B: processes one block in place. False, with nothing
     // changed, for invalid arguments; true with nothing done for zero samples.
-    // These engines have no research instance.
+    // These engines have no research instance. With stateOnly the channels
+    // and frames are left as they are.
     template <bool withResearch>
     bool processImpl (float* const* channels, int numChannels, int numSamples, const Parameters& params, float* gainReductionOut,
-                      const float* const* sidechain, int sidechainChannels, MixFrame* frames) noexcept
+                      const float* const* sidechain, int sidechainChannels, MixFrame* frames,
+                      EngineOutput output = EngineOutput::full) noexcept
     {
         static_assert (! withResearch, "the signature-B engines have no research instance");
-        return process (channels, numChannels, numSamples, params, gainReductionOut, sidechain, sidechainChannels, frames);
+        return process (channels, numChannels, numSamples, params, gainReductionOut, sidechain, sidechainChannels, frames, output);
     }
 
 private:
     bool process (float* const* channels, int numChannels, int numSamples, const Parameters& params, float* gainReductionOut,
-                  const float* const* sidechain, int sidechainChannels, MixFrame* frames) noexcept;
+                  const float* const* sidechain, int sidechainChannels, MixFrame* frames, EngineOutput output) noexcept;
 
     struct BlockTiming
     {

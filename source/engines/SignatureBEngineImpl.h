@@ -7,8 +7,10 @@
 #include "engines/EngineCallChecks.h"
 #include "engines/LaneSamples.h"
 #include "engines/SignatureBEngine.h"
+#include "engines/WetGainFactor.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -156,8 +158,8 @@ void SignatureBEngine<Law>::linkGains (bool stereo, bool linkWasRunning, std::ui
 
 template <typename Law>
 bool SignatureBEngine<Law>::process (float* const* channels, int numChannels, int numSamples, const Parameters& params,
-                                     float* gainReductionOut, const float* const* sidechain, int sidechainChannels,
-                                     MixFrame* frames) noexcept
+                                     float* gainReductionOut, const float* const* sidechain, int sidechainChannels, MixFrame* frames,
+                                     EngineOutput output) noexcept
 {
     const auto routing = checkSignatureB (channels, numChannels, numSamples, sidechain, sidechainChannels);
     if (! routing.accepted)
@@ -195,10 +197,29 @@ bool SignatureBEngine<Law>::process (float* const* channels, int numChannels, in
         const double dry = dryRamp.advance();
         const double makeup = makeupRamp.advance();
 
-        for (int c = 0; c < numChannels; ++c)
+        float levelsDb[2] {};
+        detectorLevelsDb (linkedLevel, numChannels, levelsDb);
+        // The law is a pure function of the level: a second channel at the
+        // very same level takes the first one's target.
+        double targets[2] {};
+        targets[0] = Law::targetGainDb (levelsDb[0], lawControls);
+        if (stereo)
+            targets[1] = std::bit_cast<std::uint32_t> (levelsDb[1]) == std::bit_cast<std::uint32_t> (levelsDb[0])
+                             ? targets[0]
+                             : Law::targetGainDb (levelsDb[1], lawControls);
+        // Merged channels with one target smooth alike: the second takes the
+        // first one's result and hold instead of a second release time.
+        const bool twins = stereo && std::bit_cast<std::uint64_t> (gainState[0]) == std::bit_cast<std::uint64_t> (gainState[1]) &&
+                           holdCounter[0] == holdCounter[1] &&
+                           std::bit_cast<std::uint64_t> (targets[0]) == std::bit_cast<std::uint64_t> (targets[1]);
+        const double first = smoothed (0, targets[0], timing, controls.releaseMs);
+        gainState[0] = law.limit (0, first, range, lawControls);
+        if (stereo)
         {
-            const double target = Law::targetGainDb (detectorLevelDb (linkedLevel[c]), lawControls);
-            gainState[c] = law.limit (c, smoothed (c, target, timing, controls.releaseMs), range, lawControls);
+            if (twins)
+                holdCounter[1] = holdCounter[0];
+            const double second = twins ? first : smoothed (1, targets[1], timing, controls.releaseMs);
+            gainState[1] = law.limit (1, second, range, lawControls);
         }
 
         linkGains (stereo, linkWasRunning, timing.rampLength);
@@ -209,11 +230,18 @@ bool SignatureBEngine<Law>::process (float* const* channels, int numChannels, in
             gainReductionOut[i] = Law::reportsReduction ? static_cast<float> (std::max (0.0, -applied)) : 0.0f;
         }
 
+        if (output == EngineOutput::stateOnly)
+            continue;
+
+        double factor[2] {};
+        for (int c = 0; c < numChannels; ++c)
+            factor[c] = wetGainFactor (linkedGain[c], makeup);
+
         if (frames != nullptr)
-            frames[i] = { { x[0], x[1] }, { linkedGain[0], stereo ? linkedGain[1] : 0.0 }, wet, dry, makeup };
+            frames[i] = { { x[0], x[1] }, { linkedGain[0], stereo ? linkedGain[1] : 0.0 }, wet, dry, makeup, { factor[0], factor[1] } };
 
         for (int c = 0; c < numChannels; ++c)
-            channels[c][i] = static_cast<float> (x[c] * (std::pow (10.0, (linkedGain[c] + makeup) / 20.0) * wet + dry));
+            channels[c][i] = static_cast<float> (x[c] * (factor[c] * wet + dry));
     }
 
     return true;

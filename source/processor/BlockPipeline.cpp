@@ -329,17 +329,24 @@ void VarnProcessor::runEngines (float* const* mainChannels, int numChannels, int
     const auto inputsOf = [this] (int engine) {
         return std::array<float*, 2> { engineInputs[engine - 1][0], engineInputs[engine - 1][1] };
     };
+    // Weights only move inside a fade, and fades start at block boundaries:
+    // an engine at weight 0 now stays unheard for the whole chunk.
+    const bool fading = styleRampRemaining > 0;
+    const auto outputOf = [this, fading] (int engine) {
+        return fading || styleWeights[static_cast<size_t> (engine)] != 0.0 ? varncomp::EngineOutput::full
+                                                                           : varncomp::EngineOutput::stateOnly;
+    };
 
     // Engine 0 works in place on the host buffer, once preparation has switched it on.
     if (cleanCompressor.research.active)
         cleanCompressor.processImpl<true> (mainChannels, numChannels, length, settings.base, engineReduction[0], detector, engineFrames[0],
-                                           capacity, &cleanCompressor.research, versatileResearchAmount, detectorChannels);
+                                           capacity, &cleanCompressor.research, versatileResearchAmount, detectorChannels, outputOf (0));
 
     const auto runSignatureA = [&] (auto& engine, int index, const varncomp::Parameters& params)
     {
         auto channels = inputsOf (index);
         engine.template processImpl<false> (channels.data(), numChannels, length, params, engineReduction[index], detector,
-                                            engineFrames[index], capacity, nullptr, 0.0f, detectorChannels);
+                                            engineFrames[index], capacity, nullptr, 0.0f, detectorChannels, outputOf (index));
     };
     runSignatureA (optoCurrent, 1, settings.opto);
     runSignatureA (smoothResearch, 2, settings.base);
@@ -352,7 +359,7 @@ void VarnProcessor::runEngines (float* const* mainChannels, int numChannels, int
     {
         auto channels = inputsOf (index);
         engine.template processImpl<false> (channels.data(), numChannels, length, params, engineReduction[index], detector,
-                                            detectorChannels, engineFrames[index]);
+                                            detectorChannels, engineFrames[index], outputOf (index));
     };
     runSignatureB (vocalResearch, 7, settings.vocal);
     runSignatureB (variMuResearch, 8, settings.variMu);
@@ -360,7 +367,7 @@ void VarnProcessor::runEngines (float* const* mainChannels, int numChannels, int
 
     auto rxlChannels = inputsOf (10);
     rxlResearch.processWithMixFrames (rxlChannels.data(), numChannels, length, settings.rxl, engineReduction[10], rxlAction, detector,
-                                      engineFrames[10], capacity, detectorChannels);
+                                      engineFrames[10], capacity, detectorChannels, outputOf (10));
 }
 
 void VarnProcessor::mixEngines (float* const* mainChannels, int numChannels, int length) noexcept
@@ -409,7 +416,7 @@ void VarnProcessor::mixEngines (float* const* mainChannels, int numChannels, int
                 const auto& source = engineFrames[k][i];
                 const double input = source.input[c];
                 if (source.wetGain != 0.0)
-                    wet += std::pow (10.0, (source.gainDb[c] + source.makeupDb) / 20.0) * (source.wetGain * (input * weight));
+                    wet += source.wetFactor[c] * (source.wetGain * (input * weight));
                 if (source.dryGain != 0.0)
                     dry += input * weight * source.dryGain;
             }

@@ -1,4 +1,6 @@
 #include "sidechain/BandLimits.h"
+#include "sidechain/OverlappedSections.h"
+#include "sidechain/SectionArithmetic.h"
 #include "sidechain/SidechainEQ.h"
 
 #include <algorithm>
@@ -8,19 +10,7 @@ namespace varncomp
 {
 namespace
 {
-// Memory this small is flushed so that decaying filters never go denormal.
-constexpr double stateFloor = 1.0e-300;
-constexpr double largestFloat = 3.4028234663852886e38;
-
-double keptState (double value) noexcept
-{
-    return std::isfinite (value) && std::abs (value) > stateFloor ? value : 0.0;
-}
-
-float toFloatSample (double value) noexcept
-{
-    return std::isfinite (value) ? static_cast<float> (std::clamp (value, -largestFloat, largestFloat)) : 0.0f;
-}
+using namespace section_arithmetic;
 
 float runSection (SidechainEQ::Section& section, std::size_t channel, double u) noexcept
 {
@@ -119,6 +109,12 @@ void SidechainEQ::process (float* const* channels, int numChannels, int numSampl
 {
     if (! isUsableBlock (channels, numChannels, numSamples))
         return;
+
+    if (transitionRemaining == 0)
+    {
+        runSectionsOverlapped (slots, channels, numChannels, numSamples);
+        return;
+    }
 
     const auto channelCount = static_cast<std::size_t> (numChannels);
     for (int i = 0; i < numSamples; ++i)
