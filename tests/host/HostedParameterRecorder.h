@@ -6,6 +6,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -54,6 +55,8 @@ public:
 
     const std::vector<HostedParameterEvent>& events() const noexcept { return recorded; }
     void clear() { recorded.clear(); }
+    // Forgets what was heard after the first `count` events.
+    void keepFirst (std::size_t count) { recorded.resize (std::min (count, recorded.size())); }
 
     // The number of gesture ends heard so far.
     int endsHeard() const
