@@ -73,4 +73,11 @@ bool clickOnScreen (juce::Point<int> screenPosition)
     return pointer.isUsable();
 }
 
+bool dragOnScreen (juce::Point<int> from, juce::Point<int> to, int steps)
+{
+    const FakePointer pointer;
+    pointer.dragLeft (from, to, steps);
+    return pointer.isUsable();
+}
+
 } // namespace varntest

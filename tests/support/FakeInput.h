@@ -37,4 +37,8 @@ private:
 // A left click at a screen position; false when the test extension is missing.
 bool clickOnScreen (juce::Point<int> screenPosition);
 
+// A left-button drag between screen positions in `steps` equal moves; false
+// when the test extension is missing.
+bool dragOnScreen (juce::Point<int> from, juce::Point<int> to, int steps = 4);
+
 } // namespace varntest
