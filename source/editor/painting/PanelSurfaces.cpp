@@ -54,7 +54,7 @@ void paintTexturedSurface (juce::Graphics& g, juce::Rectangle<float> area, float
 {
     g.setGradientFill (gradient);
     fillArea (g, area, cornerSize);
-    paintPanelTexture (g, area, cornerSize, texture.image, texture.panelBounds);
+    paintPanelTexture (g, area, cornerSize, texture.image, texture.panelBounds, texture.cache);
     strokeVarnOutline (g, area, cornerSize);
 }
 

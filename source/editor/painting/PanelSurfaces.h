@@ -1,16 +1,19 @@
 #pragma once
 
+#include "editor/look/PanelTextureCache.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 namespace varncomp
 {
 
-// The panel texture and the panel rectangle it is laid over, so every
-// textured surface shows a part of one continuous texture.
+// The panel texture, the panel rectangle it is laid over (so every textured
+// surface shows a part of one continuous texture) and the panel's cache of it.
 struct SurfaceTexture
 {
     const juce::Image& image;
     juce::Rectangle<int> panelBounds;
+    PanelTextureCache& cache;
 };
 
 // The red outline of the header, the display, the controls row and the lower
