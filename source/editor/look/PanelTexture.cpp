@@ -43,6 +43,9 @@ void paintPanelTexture (juce::Graphics& g, juce::Rectangle<float> area, float co
 
     const juce::Graphics::ScopedSaveState savedState (g);
     clipTo (g, area, cornerSize);
+    // Images are drawn with the current brush's opacity: whatever the caller
+    // drew last must not make the texture translucent.
+    g.setOpacity (1.0f);
     g.drawImageTransformed (picture, pictureToPanel (picture, panelBounds));
 }
 

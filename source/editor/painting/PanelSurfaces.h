@@ -20,8 +20,9 @@ struct SurfaceTexture
 // panels: 1.5 px wide and lying just inside the area's edges.
 void strokeVarnOutline (juce::Graphics& g, juce::Rectangle<float> area, float cornerSize);
 
-// A textured surface: its gradient, the texture over it, and the outline.
-// Square when cornerSize is 0.
+// A textured surface: its gradient (left out when the texture, which hides
+// it, is valid), the texture over it, and the outline. Square when
+// cornerSize is 0.
 void paintTexturedSurface (juce::Graphics& g, juce::Rectangle<float> area, float cornerSize, const juce::ColourGradient& gradient,
                            const SurfaceTexture& texture);
 

@@ -1,6 +1,7 @@
 // The panel's cached texture: drawn from the cache, a textured area shows the
 // same pixels as the texture scaled and washed directly, across repaints,
-// panel resizes, texture changes and scaled (high-density) contexts.
+// panel resizes, texture changes and scaled (high-density) contexts, and
+// whatever brush was set before.
 
 #include "editor/look/Palette.h"
 #include "editor/look/PanelTexture.h"
@@ -111,6 +112,8 @@ TEST (PanelTextureCache, RepaintsResizesAndTextureChangesMatchTheDirectDrawing)
         {
             juce::Graphics g (image);
             g.addTransform (juce::AffineTransform::scale (step.scale));
+            // A translucent brush left over from earlier drawing.
+            g.setColour (juce::Colours::white.withAlpha (0.28f));
             varncomp::paintPanelTexture (g, row, 7.0f, step.texture, panel, cache);
         }
         expectAreaMatches (image, directDrawing (step.texture, step.panelSize, step.scale), physical (row, step.scale));
