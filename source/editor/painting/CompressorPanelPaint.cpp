@@ -183,7 +183,7 @@ void paintHalos (juce::Graphics& g, const CompressorPanel& panel)
 
 void CompressorPanel::paint (juce::Graphics& g)
 {
-    const SurfaceTexture texture { textureImage, getLocalBounds() };
+    const SurfaceTexture texture { textureImage, getLocalBounds(), panelTexture };
     AccentHistoryRing::Points history {};
     const std::span<const AccentHistoryPoint> points { history.data(), accentHistory.copyOldestFirst (history) };
 

@@ -52,9 +52,13 @@ void strokeVarnOutline (juce::Graphics& g, juce::Rectangle<float> area, float co
 void paintTexturedSurface (juce::Graphics& g, juce::Rectangle<float> area, float cornerSize, const juce::ColourGradient& gradient,
                            const SurfaceTexture& texture)
 {
-    g.setGradientFill (gradient);
-    fillArea (g, area, cornerSize);
-    paintPanelTexture (g, area, cornerSize, texture.image, texture.panelBounds);
+    // The texture is opaque and covers the whole area: the gradient only shows without it.
+    if (! texture.image.isValid())
+    {
+        g.setGradientFill (gradient);
+        fillArea (g, area, cornerSize);
+    }
+    paintPanelTexture (g, area, cornerSize, texture.image, texture.panelBounds, texture.cache);
     strokeVarnOutline (g, area, cornerSize);
 }
 

@@ -1,24 +1,28 @@
 #pragma once
 
+#include "editor/look/PanelTextureCache.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 namespace varncomp
 {
 
-// The panel texture and the panel rectangle it is laid over, so every
-// textured surface shows a part of one continuous texture.
+// The panel texture, the panel rectangle it is laid over (so every textured
+// surface shows a part of one continuous texture) and the panel's cache of it.
 struct SurfaceTexture
 {
     const juce::Image& image;
     juce::Rectangle<int> panelBounds;
+    PanelTextureCache& cache;
 };
 
 // The red outline of the header, the display, the controls row and the lower
 // panels: 1.5 px wide and lying just inside the area's edges.
 void strokeVarnOutline (juce::Graphics& g, juce::Rectangle<float> area, float cornerSize);
 
-// A textured surface: its gradient, the texture over it, and the outline.
-// Square when cornerSize is 0.
+// A textured surface: its gradient (left out when the texture, which hides
+// it, is valid), the texture over it, and the outline. Square when
+// cornerSize is 0.
 void paintTexturedSurface (juce::Graphics& g, juce::Rectangle<float> area, float cornerSize, const juce::ColourGradient& gradient,
                            const SurfaceTexture& texture);
 

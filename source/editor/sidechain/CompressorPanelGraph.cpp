@@ -63,7 +63,7 @@ void CompressorPanel::paintSidechain (juce::Graphics& g)
     const auto panelBounds = getLocalBounds();
     sidechain_graph::paintSidechainPanel (g, view,
                                           [this, panelBounds] (juce::Graphics& graphics, juce::Rectangle<float> area, float cornerSize)
-                                          { paintPanelTexture (graphics, area, cornerSize, textureImage, panelBounds); });
+                                          { paintPanelTexture (graphics, area, cornerSize, textureImage, panelBounds, panelTexture); });
 }
 
 void CompressorPanel::mouseDown (const juce::MouseEvent& e)

@@ -5,6 +5,7 @@
 #include "accent/VisualMarkerCollector.h"
 #include "editor/controls/ControlHost.h"
 #include "editor/controls/InteractionTracker.h"
+#include "editor/look/PanelTextureCache.h"
 #include "editor/look/SteelLookAndFeel.h"
 #include "editor/presets/PresetDialogs.h"
 #include "editor/refresh/AccentHistoryRing.h"
@@ -217,6 +218,8 @@ public:
     std::array<float, numPresetParameters> presetBaseline {};
     bool presetBaselineValid = false;
     juce::Image wordmarkImage, emblemImage, borderImage, textureImage;
+    // The texture scaled to this panel and washed, so repaints copy it instead of resampling it.
+    PanelTextureCache panelTexture;
 
 private:
     void claimCollectors();
