@@ -256,7 +256,9 @@ TEST_P (PresetFileTable, ReadsOrRefusesWithItsMessage)
             break;
     }
     if (comparable)
+    {
         EXPECT_EQ (contentOf (file), before);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Files, PresetFileTable, ::testing::ValuesIn (fileTable()), RowName {});

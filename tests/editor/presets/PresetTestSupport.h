@@ -51,7 +51,9 @@ public:
         file.deleteFile();
         EXPECT_TRUE (file.replaceWithData (bytes.data(), bytes.size()) || bytes.empty());
         if (bytes.empty())
+        {
             EXPECT_TRUE (file.create().wasOk());
+        }
         return file;
     }
 

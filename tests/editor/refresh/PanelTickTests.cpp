@@ -57,7 +57,9 @@ TEST (PanelTick, BringsTheUnattachedMenusInStepWithoutNotifyingOrGestures)
 
         EXPECT_EQ (row.menu->getSelectedId(), row.expectedId);
         if (row.expectedText != nullptr)
+        {
             EXPECT_EQ (row.menu->getText(), row.expectedText);
+        }
         EXPECT_EQ (handlerCalls, 0);
         EXPECT_TRUE (recorder.events().empty());
         row.menu->onChange = std::move (handler);
