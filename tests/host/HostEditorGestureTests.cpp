@@ -132,6 +132,16 @@ protected:
             }
 
             const juce::Point<int> target { area.getCentreX(), area.getY() + area.getHeight() * (2 * item - 1) / (2 * items) };
+            // The menu takes the item it shows highlighted when the button
+            // comes up: press only once the item under the pointer is the
+            // highlighted one, so that a missed aim fails as such.
+            pointer.moveTo (target);
+            const juce::Point<int> itemLeftEdge { area.getX() + 6, target.y };
+            if (! waitUntil ([&] { return looksHighlighted (server.screenPixel (itemLeftEdge)); }, defaultWaitMs / 3))
+            {
+                ADD_FAILURE() << "item " << item << " of the popup at " << area.toString() << " was never highlighted";
+                return false;
+            }
             // A click that a slow machine still delivered inside the guard is
             // ignored by the menu: click again while it stays open.
             for (int attempt = 0; attempt < 3; ++attempt)
@@ -146,6 +156,9 @@ protected:
         ADD_FAILURE() << "the menu closed by itself at every opening";
         return false;
     }
+
+    // The menus' highlighted item is filled warm orange-red; their background is a dark blue.
+    static bool looksHighlighted (juce::Colour colour) { return colour.getRed() > 120 && colour.getRed() > 3 * colour.getBlue(); }
 
     // Lets events already sent arrive before the test looks at what was heard.
     static void dispatchAWhile()
@@ -234,12 +247,7 @@ TEST_F (HostedEditorGestures, ADragOnThresholdIsOneGestureOfRisingValues)
     }
 }
 
-// Disabled: choosing from the bundle's popup menus through the X test
-// extension passes alone but picks the menu's first item in about one run of
-// three while the whole suite loads the machine; until the cause is found the
-// menus' write sequences are covered at panel level (band and style menu
-// tables with a recording listener).
-TEST_F (HostedEditorGestures, DISABLED_ChoosingMasteringSetsTheStyleInOneGesture)
+TEST_F (HostedEditorGestures, ChoosingMasteringSetsTheStyleInOneGesture)
 {
     // Items Punch, Upward, Vari-Mu, Vocal, Mastering: Mastering is 5 of 5,
     // style index 11 of 0 .. 13, 11 / 13 normalised.
@@ -250,12 +258,7 @@ TEST_F (HostedEditorGestures, DISABLED_ChoosingMasteringSetsTheStyleInOneGesture
                                         { HostedParameterEvent::end, "Style" } });
 }
 
-// Disabled: choosing from the bundle's popup menus through the X test
-// extension passes alone but picks the menu's first item in about one run of
-// three while the whole suite loads the machine; until the cause is found the
-// menus' write sequences are covered at panel level (band and style menu
-// tables with a recording listener).
-TEST_F (HostedEditorGestures, DISABLED_NotchThenBellWriteTheBandShapesInOrder)
+TEST_F (HostedEditorGestures, NotchThenBellWriteTheBandShapesInOrder)
 {
     ASSERT_TRUE (openLowerPanel (varntest::sideChainToggle, 820));
 

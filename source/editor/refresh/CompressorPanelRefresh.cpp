@@ -62,6 +62,9 @@ void CompressorPanel::refreshBandShapeMenus()
             valueTreeState.getParameter (bandParameterId (band, "shape_ext")) == nullptr)
             continue;
         const int id = currentBandShape (band);
+        if (bandShapeIdsInStep[band] == id)
+            continue;
+        bandShapeIdsInStep[band] = id;
         if (bandShapeBoxes[band].getSelectedId() == id)
             continue;
         bandShapeBoxes[band].setSelectedId (id, juce::dontSendNotification);

@@ -169,6 +169,9 @@ void CompressorPanel::showStoredStyle()
 {
     const auto* raw = valueTreeState.getRawParameterValue ("style");
     const int id = raw != nullptr ? juce::roundToInt (raw->load()) + 1 : 0;
+    if (styleIdInStep == id)
+        return;
+    styleIdInStep = id;
     // Styles without an item are shown as text, not as an empty selection,
     // so that choosing nothing can never write the parameter.
     if (isStyleMenuId (id))

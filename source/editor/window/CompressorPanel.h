@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace varncomp
@@ -208,6 +209,12 @@ public:
     GraphDrag graphDrag;
     std::array<juce::TextButton, numBands> bandButtons;
     std::array<juce::ComboBox, numBands> bandShapeBoxes;
+    // The stored choices the tick last brought the style and shape menus in
+    // step with. A menu is moved only once its parameter has moved since: a
+    // pick still waiting for the menu's asynchronous change message would
+    // otherwise be undone, and that message would write the old choice again.
+    std::optional<int> styleIdInStep;
+    std::array<std::optional<int>, numBands> bandShapeIdsInStep;
     std::array<juce::ComboBox, numBands> bandSlopeBoxes;
     std::array<std::unique_ptr<ComboBoxAttachment>, numBands> bandSlopeAttachments;
     std::array<std::array<juce::Slider, numBandKnobs>, numBands> bandSliders;

@@ -7,6 +7,7 @@
 #include "editor/refresh/PresetBaseline.h"
 #include "editor/support/DisplayRings.h"
 #include "editor/support/EditorRig.h"
+#include "editor/support/RealWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,37 @@ TEST (PanelTick, BringsTheUnattachedMenusInStepWithoutNotifyingOrGestures)
         EXPECT_EQ (handlerCalls, 0);
         EXPECT_TRUE (recorder.events().empty());
         row.menu->onChange = std::move (handler);
+    }
+}
+
+TEST (PanelTick, LeavesAPickWaitingForItsChangeMessage)
+{
+    EditorRig rig;
+    rig.open();
+    auto& panel = rig.panel();
+
+    struct Row
+    {
+        juce::ComboBox* menu;
+        int pickedId;
+        const char* id;
+        float expectedRaw;
+    };
+    const Row rows[] = {
+        { &panel.styleBox, 12, "style", 11.0f },                 // Mastering: id 12 is style 11
+        { &panel.bandShapeBoxes[0], 7, "sc_1_shape_ext", 4.0f }, // Notch: id 7 is extended shape 7 - 3
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.id);
+        // A popup menu's pick selects its item with an asynchronous change
+        // message; a tick can come before that message is delivered.
+        row.menu->setSelectedId (row.pickedId);
+        panel.timerCallback();
+        varncomp::test::dispatchPendingMessages();
+
+        EXPECT_EQ (row.menu->getSelectedId(), row.pickedId);
+        EXPECT_EQ (rig.rawValue (row.id), row.expectedRaw);
     }
 }
 
