@@ -8,7 +8,7 @@ namespace varncomp
 
 namespace
 {
-struct AccentKnobSpec
+struct AccentKnobSetup
 {
     const char* name;
     const char* tooltip;
@@ -18,7 +18,7 @@ struct AccentKnobSpec
     KnobWords words;
 };
 
-const std::array<AccentKnobSpec, 4> accentKnobSpecs { {
+const std::array<AccentKnobSetup, 4> accentKnobSetups { {
     { "Accent Memory Bars", "Number of complete bars remembered for groove comparison", "accent_memory_bars", 4.0, accentBarsText,
       KnobWords::none },
     { "Accent Surprise", "Negative values control unusual hits. Positive values make unusual hits more expressive.", "accent_surprise", 0.0,
@@ -54,9 +54,9 @@ std::array<std::unique_ptr<SliderAttachment>, 4> configureAccentKnobs (const Acc
     for (std::size_t k = 0; k < sliders.size(); ++k)
     {
         auto& knob = *sliders[k];
-        knob.setName (accentKnobSpecs[k].name);
-        knob.setTitle (accentKnobSpecs[k].name);
-        knob.setTooltip (accentKnobSpecs[k].tooltip);
+        knob.setName (accentKnobSetups[k].name);
+        knob.setTitle (accentKnobSetups[k].name);
+        knob.setTooltip (accentKnobSetups[k].tooltip);
         makeRotaryWithTextBox (knob, 100, 22);
         knob.onValueChange = host.markingHandler (knob);
         host.addTracked (knob, true);
@@ -64,12 +64,12 @@ std::array<std::unique_ptr<SliderAttachment>, 4> configureAccentKnobs (const Acc
         knob.sendLookAndFeelChange();
     }
     for (std::size_t k = 0; k < sliders.size(); ++k)
-        sliders[k]->setDoubleClickReturnValue (true, accentKnobSpecs[k].doubleClickValue);
+        sliders[k]->setDoubleClickReturnValue (true, accentKnobSetups[k].doubleClickValue);
 
     std::array<std::unique_ptr<SliderAttachment>, 4> attachments;
     for (std::size_t k = 0; k < sliders.size(); ++k)
-        attachments[k] =
-            attachWithValueText (tree, accentKnobSpecs[k].parameterId, *sliders[k], accentKnobSpecs[k].valueText, accentKnobSpecs[k].words);
+        attachments[k] = attachWithValueText (tree, accentKnobSetups[k].parameterId, *sliders[k], accentKnobSetups[k].valueText,
+                                              accentKnobSetups[k].words);
     return attachments;
 }
 

@@ -2,7 +2,7 @@
 // not watched by the interaction tracker, and Save's and Hold's own work
 // leaves the marks alone.
 
-#include "MarkInspection.h"
+#include "UsedMarkProbes.h"
 
 #include "editor/controls/ControlProperties.h"
 #include "editor/look/Palette.h"

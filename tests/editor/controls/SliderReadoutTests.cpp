@@ -1,7 +1,7 @@
 // Every slider of the panel shows its value in a readout made by the steel
 // look, and opening that box's editor counts as using the slider.
 
-#include "MarkInspection.h"
+#include "UsedMarkProbes.h"
 
 #include "editor/controls/ControlProperties.h"
 #include "editor/support/EditorRig.h"

@@ -1,5 +1,5 @@
 #include "ControlRig.h"
-#include "MarkInspection.h"
+#include "UsedMarkProbes.h"
 
 #include "editor/controls/ControlProperties.h"
 #include "editor/look/Palette.h"
