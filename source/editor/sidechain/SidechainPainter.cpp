@@ -1,6 +1,7 @@
 #include "editor/sidechain/SidechainPainter.h"
 
 #include "editor/look/Palette.h"
+#include "editor/painting/PanelSurfaces.h"
 #include "editor/sidechain/GraphGeometry.h"
 #include "editor/sidechain/ResponseCurve.h"
 
@@ -30,18 +31,12 @@ void fillVerticalGradient (juce::Graphics& g, juce::Rectangle<float> area, juce:
     g.fillRoundedRectangle (area, cornerSize);
 }
 
-void outline (juce::Graphics& g, juce::Rectangle<float> area)
-{
-    g.setColour (varnBorder);
-    g.drawRoundedRectangle (area.reduced (0.75f), cornerSize, 1.5f);
-}
-
 void paintBackground (juce::Graphics& g, juce::Rectangle<float> panel, const TexturePainter& paintTexture)
 {
     fillVerticalGradient (g, panel, panelTop, panelBottom);
     if (paintTexture)
         paintTexture (g, panel, cornerSize);
-    outline (g, panel);
+    strokeVarnOutline (g, panel, cornerSize);
 }
 
 void paintHeightMessage (juce::Graphics& g, juce::Rectangle<int> panel)
@@ -174,7 +169,7 @@ void paintSidechainPanel (juce::Graphics& g, const PanelView& view, const Textur
         return;
 
     paintGraph (g, view);
-    outline (g, view.graph);
+    strokeVarnOutline (g, view.graph, cornerSize);
 }
 
 } // namespace varncomp::sidechain_graph
