@@ -1,6 +1,8 @@
 #pragma once
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace varncomp
 {
@@ -11,6 +13,18 @@ namespace varncomp
 inline double wetGainFactor (double gainDb, double makeupDb) noexcept
 {
     return std::pow (10.0, (gainDb + makeupDb) / 20.0);
+}
+
+// wetGainFactor of one or two channels' gains. Linked channels mostly carry
+// the very same gain, and the second then takes the first one's factor
+// instead of a second power.
+inline void wetGainFactors (const double* gainsDb, int numChannels, double makeupDb, double* factors) noexcept
+{
+    factors[0] = wetGainFactor (gainsDb[0], makeupDb);
+    if (numChannels == 2)
+        factors[1] = std::bit_cast<std::uint64_t> (gainsDb[1]) == std::bit_cast<std::uint64_t> (gainsDb[0])
+                         ? factors[0]
+                         : wetGainFactor (gainsDb[1], makeupDb);
 }
 
 } // namespace varncomp
