@@ -1,14 +1,36 @@
 #include "engines/DetectorLevelDbArray.h"
 
 #include "engines/DetectorLevelDb.h"
+#include "engines/DetectorLevelDbPaths.h"
+
+#include <cmath>
 
 namespace varncomp
 {
 
+DecideLevelsDb widestDecideLevelsDb() noexcept
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2") ? decideLevelsDbAvx2 : decideLevelsDbSse2;
+}
+
+namespace
+{
+// Chosen once, when the library loads, never on the audio thread.
+const DecideLevelsDb decideLevelsDb = widestDecideLevelsDb();
+} // namespace
+
+void levelsDbThrough (DecideLevelsDb path, const double* levels, float* levelsDb, int count) noexcept
+{
+    path (levels, levelsDb, count);
+    for (int i = 0; i < count; ++i)
+        if (std::isnan (levelsDb[i]))
+            levelsDb[i] = detectorLevelDb (levels[i]);
+}
+
 void detectorLevelDbArray (const double* levels, float* levelsDb, int count) noexcept
 {
-    for (int i = 0; i < count; ++i)
-        levelsDb[i] = detectorLevelDb (levels[i]);
+    levelsDbThrough (decideLevelsDb, levels, levelsDb, count);
 }
 
 } // namespace varncomp

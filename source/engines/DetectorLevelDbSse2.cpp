@@ -1,0 +1,12 @@
+#include "engines/DetectorLevelDbLanes.h"
+#include "engines/DetectorLevelDbPaths.h"
+
+namespace varncomp
+{
+
+void decideLevelsDbSse2 (const double* levels, float* levelsDb, int count) noexcept
+{
+    level_db_lanes::decideLevelsDb<xsimd::sse2> (levels, levelsDb, count);
+}
+
+} // namespace varncomp

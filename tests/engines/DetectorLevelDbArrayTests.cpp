@@ -1,0 +1,171 @@
+#include "engines/DetectorLevelDb.h"
+#include "engines/DetectorLevelDbArray.h"
+#include "engines/DetectorLevelDbPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+using varncomp::DecideLevelsDb;
+
+struct Path
+{
+    std::string name;
+    DecideLevelsDb decide;
+};
+
+std::vector<Path> pathsThisCpuRuns()
+{
+    std::vector<Path> paths { { "sse2", varncomp::decideLevelsDbSse2 } };
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports ("avx2"))
+        paths.push_back ({ "avx2", varncomp::decideLevelsDbAvx2 });
+    return paths;
+}
+
+// Every level must give the library's float, bit for bit; reports the first
+// few that do not.
+void expectLibraryBits (const std::vector<double>& levels, const Path& path)
+{
+    std::vector<float> fast (levels.size());
+    varncomp::levelsDbThrough (path.decide, levels.data(), fast.data(), static_cast<int> (levels.size()));
+    int mismatches = 0;
+    for (size_t i = 0; i < levels.size() && mismatches < 5; ++i)
+    {
+        const float expected = varncomp::detectorLevelDb (levels[i]);
+        if (std::bit_cast<std::uint32_t> (fast[i]) != std::bit_cast<std::uint32_t> (expected))
+        {
+            ++mismatches;
+            ADD_FAILURE() << path.name << ": level " << levels[i] << " gave " << fast[i] << ", the library " << expected;
+        }
+    }
+}
+
+// Levels whose dB lands on or right beside the midpoint between two floats:
+// the cases only the library can decide.
+std::vector<double> levelsAtFloatMidpoints (int count)
+{
+    std::mt19937_64 generator (7);
+    std::uniform_real_distribution<float> decibels (-240.0f, 120.0f);
+    std::vector<double> levels;
+    for (int i = 0; i < count; ++i)
+    {
+        const float below = decibels (generator);
+        const float above = std::nextafter (below, std::numeric_limits<float>::infinity());
+        const double midpoint = 0.5 * (static_cast<double> (below) + static_cast<double> (above));
+        double level = std::pow (10.0, midpoint / 20.0);
+        for (int step = 0; step < 4; ++step)
+            level = std::nextafter (level, 0.0);
+        for (int step = 0; step < 9; ++step, level = std::nextafter (level, 1e300))
+            levels.push_back (level);
+    }
+    return levels;
+}
+
+} // namespace
+
+TEST (DetectorLevelDbArray, EveryPathGivesTheLibrarysFloatsOnEdgeLevels)
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const double rootTwo = std::sqrt (2.0);
+    const std::vector<double> edges { 0.0,
+                                      -0.0,
+                                      -1.0,
+                                      -inf,
+                                      inf,
+                                      std::numeric_limits<double>::quiet_NaN(),
+                                      -std::numeric_limits<double>::quiet_NaN(),
+                                      std::numeric_limits<double>::denorm_min(),
+                                      1e-300,
+                                      1e-12,
+                                      std::nextafter (1e-12, 0.0),
+                                      std::nextafter (1e-12, 1.0),
+                                      1.0,
+                                      std::nextafter (1.0, 0.0),
+                                      std::nextafter (1.0, 2.0),
+                                      0.5,
+                                      2.0,
+                                      rootTwo,
+                                      std::nextafter (rootTwo, 0.0),
+                                      std::nextafter (rootTwo, 2.0),
+                                      rootTwo / 2.0,
+                                      0.1,
+                                      10.0,
+                                      1e6,
+                                      std::numeric_limits<double>::max() };
+    for (const auto& path : pathsThisCpuRuns())
+        expectLibraryBits (edges, path);
+}
+
+TEST (DetectorLevelDbArray, EveryPathGivesTheLibrarysFloatsOverTheWholeRange)
+{
+    // Log-uniform from -260 dB to +120 dB, a little beyond the floor on both sides.
+    std::mt19937_64 generator (3);
+    std::uniform_real_distribution<double> exponent (-13.0, 6.0);
+    std::vector<double> levels (1 << 21);
+    for (auto& level : levels)
+        level = std::pow (10.0, exponent (generator));
+
+    for (const auto& path : pathsThisCpuRuns())
+        expectLibraryBits (levels, path);
+}
+
+TEST (DetectorLevelDbArray, LevelsAtFloatMidpointsAreLeftToTheLibraryAndComeOutExact)
+{
+    const auto levels = levelsAtFloatMidpoints (20000);
+    for (const auto& path : pathsThisCpuRuns())
+    {
+        expectLibraryBits (levels, path);
+
+        // The guard really was needed: some values were left undecided.
+        std::vector<float> decided (levels.size());
+        path.decide (levels.data(), decided.data(), static_cast<int> (levels.size()));
+        int undecided = 0;
+        for (const float value : decided)
+            undecided += std::isnan (value) ? 1 : 0;
+        EXPECT_GT (undecided, 0) << path.name;
+    }
+}
+
+TEST (DetectorLevelDbArray, OrdinaryLevelsRarelyNeedTheLibrary)
+{
+    std::mt19937_64 generator (11);
+    std::uniform_real_distribution<double> exponent (-12.0, 1.0);
+    std::vector<double> levels (1 << 16);
+    for (auto& level : levels)
+        level = std::pow (10.0, exponent (generator));
+
+    for (const auto& path : pathsThisCpuRuns())
+    {
+        std::vector<float> decided (levels.size());
+        path.decide (levels.data(), decided.data(), static_cast<int> (levels.size()));
+        int undecided = 0;
+        for (const float value : decided)
+            undecided += std::isnan (value) ? 1 : 0;
+        EXPECT_LT (undecided, static_cast<int> (levels.size()) / 1000) << path.name;
+    }
+}
+
+TEST (DetectorLevelDbArray, AnyCountAndTheLastFewLevelsAreConverted)
+{
+    std::vector<double> levels;
+    for (int i = 0; i < 11; ++i)
+        levels.push_back (0.013 * (i + 1));
+
+    for (int count = 0; count <= 11; ++count)
+    {
+        std::vector<float> decibels (12, 123.0f);
+        varncomp::detectorLevelDbArray (levels.data(), decibels.data(), count);
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ (decibels[static_cast<size_t> (i)], varncomp::detectorLevelDb (levels[static_cast<size_t> (i)])) << count;
+        EXPECT_EQ (decibels[static_cast<size_t> (count)], 123.0f) << "wrote past the count " << count;
+    }
+}
