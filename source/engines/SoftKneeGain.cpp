@@ -2,6 +2,8 @@
 
 #include "engines/SignatureASanitising.h"
 
+#include <xsimd/xsimd.hpp>
+
 #include <cmath>
 
 namespace varncomp
@@ -9,46 +11,54 @@ namespace varncomp
 
 namespace
 {
-// std::max (a, b) as a select, so the loops below vectorise.
-inline double maxOf (double a, double b) noexcept
+using Lanes = xsimd::batch<double>;
+constexpr int laneCount = static_cast<int> (Lanes::size);
+
+// std::max (a, b) lane by lane, NaN and signed zeros included.
+Lanes maxOf (const Lanes& a, const Lanes& b) noexcept
 {
-    return a < b ? b : a;
+    return xsimd::select (a < b, b, a);
 }
 
-// Every branch of softKneeGainDb is evaluated and the right one picked: a
-// select changes no value, and the levels are finite.
-void hardKneeTargets (const float* levelsDb, float* targets, int count, double thresholdDb, double slope) noexcept
+// The target of each branch of softKneeGainDb is worked out and the right one
+// picked: a select changes no value.
+template <bool hardKnee>
+Lanes targetLanes (const Lanes& levelDb, double thresholdDb, double slope, double kneeDb) noexcept
 {
-    for (int i = 0; i < count; ++i)
-    {
-        const double overDb = static_cast<double> (levelsDb[i]) - thresholdDb;
-        targets[i] = static_cast<float> (maxOf (-120.0, -slope * maxOf (0.0, overDb)));
-    }
+    const Lanes overDb = levelDb - Lanes (thresholdDb);
+    const Lanes negSlope (-slope);
+    if constexpr (hardKnee)
+        return maxOf (Lanes (-120.0), negSlope * maxOf (Lanes (0.0), overDb));
+
+    const Lanes halfKnee (0.5 * kneeDb);
+    const Lanes intoKnee = overDb + halfKnee;
+    const Lanes curved = negSlope * (intoKnee * intoKnee) / Lanes (2.0 * kneeDb);
+    const Lanes straight = negSlope * overDb;
+    const Lanes gain = xsimd::select (overDb >= halfKnee, straight, xsimd::select (overDb > Lanes (-0.5 * kneeDb), curved, Lanes (0.0)));
+    return maxOf (Lanes (-120.0), gain);
 }
 
-void softKneeTargets (const float* levelsDb, float* targets, int count, double thresholdDb, double slope, double kneeDb) noexcept
+template <bool hardKnee>
+void fillTargets (const float* levelsDb, float* targets, int count, double thresholdDb, double slope, double kneeDb) noexcept
 {
-    const double halfKnee = 0.5 * kneeDb;
-    const double lowerEdge = -0.5 * kneeDb;
-    const double twoKnees = 2.0 * kneeDb;
-    for (int i = 0; i < count; ++i)
+    int i = 0;
+    for (; i + laneCount <= count; i += laneCount)
     {
-        const double overDb = static_cast<double> (levelsDb[i]) - thresholdDb;
-        const double intoKnee = overDb + halfKnee;
-        const double curved = -slope * (intoKnee * intoKnee) / twoKnees;
-        const double straight = -slope * overDb;
-        const double gain = overDb >= halfKnee ? straight : (overDb > lowerEdge ? curved : 0.0);
-        targets[i] = static_cast<float> (maxOf (-120.0, gain));
+        const auto levels = xsimd::load_as<double> (levelsDb + i, xsimd::unaligned_mode {});
+        xsimd::store_as (targets + i, targetLanes<hardKnee> (levels, thresholdDb, slope, kneeDb), xsimd::unaligned_mode {});
     }
+    for (; i < count; ++i)
+        targets[i] =
+            static_cast<float> (std::max (-120.0, softKneeGainDb (static_cast<double> (levelsDb[i]) - thresholdDb, slope, kneeDb)));
 }
 } // namespace
 
 void softKneeGainTargets (const float* levelsDb, float* targets, int count, double thresholdDb, double slope, double kneeDb) noexcept
 {
     if (kneeDb <= 0.0)
-        hardKneeTargets (levelsDb, targets, count, thresholdDb, slope);
+        fillTargets<true> (levelsDb, targets, count, thresholdDb, slope, kneeDb);
     else
-        softKneeTargets (levelsDb, targets, count, thresholdDb, slope, kneeDb);
+        fillTargets<false> (levelsDb, targets, count, thresholdDb, slope, kneeDb);
 }
 
 float softKneeCurveGainDb (float levelDb, const Parameters& params) noexcept
