@@ -93,12 +93,17 @@ private:
     void detectLevels (const double* magnitudes, double* levels, const BlockSetup& setup, ResearchState& researchDetector) noexcept;
     bool linkLevels (double* levels, const BlockSetup& setup) noexcept;
     void computeTargets (ChunkLevels& chunk, const BlockSetup& setup) const noexcept;
-    template <int numChannels>
     void applyGains (float* const* channels, int start, const ChunkLevels& chunk, const BlockSetup& setup, float* gainReductionOut,
                      MixFrame* frames, EngineOutput output) noexcept;
+    template <int numChannels, bool fullLink, bool audible>
+    void applyGains (float* const* channels, int start, const ChunkLevels& chunk, const BlockSetup& setup, float* gainReductionOut,
+                     MixFrame* frames) noexcept;
     SampleGains advanceControls() noexcept;
     void smoothGain (int channel, double target, double rangeDb, const BlockSetup& setup) noexcept;
-    void linkGains (bool linkWasRunning, std::uint64_t linkRemaining, const BlockSetup& setup) noexcept;
+    bool channelsAgree() const noexcept;
+    void copyFirstChannel() noexcept;
+    template <bool fullLink>
+    bool linkGains (bool linkWasRunning, std::uint64_t linkRemaining, const BlockSetup& setup) noexcept;
 };
 
 } // namespace varncomp

@@ -13,6 +13,7 @@
 #include "engines/WetGainFactor.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace varncomp
@@ -194,14 +195,31 @@ void SignatureAEngine<Design>::smoothGain (int channel, double target, double ra
 }
 
 template <typename Design>
-void SignatureAEngine<Design>::linkGains (bool linkWasRunning, std::uint64_t linkRemaining, const BlockSetup& setup) noexcept
+bool SignatureAEngine<Design>::channelsAgree() const noexcept
 {
-    if (! setup.fullLink)
+    return std::bit_cast<std::uint64_t> (gainState[0]) == std::bit_cast<std::uint64_t> (gainState[1]) && holdCounter[0] == holdCounter[1] &&
+           release.channelsAgree();
+}
+
+template <typename Design>
+void SignatureAEngine<Design>::copyFirstChannel() noexcept
+{
+    gainState[1] = gainState[0];
+    holdCounter[1] = holdCounter[0];
+    release.copyFirstChannel();
+}
+
+// Returns whether the channels merged.
+template <typename Design>
+template <bool fullLink>
+bool SignatureAEngine<Design>::linkGains (bool linkWasRunning, std::uint64_t linkRemaining, const BlockSetup& setup) noexcept
+{
+    if constexpr (! fullLink)
     {
         linkedGain[0] = gainState[0];
         if (setup.numChannels == 2)
             linkedGain[1] = gainState[1];
-        return;
+        return false;
     }
 
     // While the link ramp rises to 1 the merge fades in over the same samples.
@@ -210,12 +228,13 @@ void SignatureAEngine<Design>::linkGains (bool linkWasRunning, std::uint64_t lin
     for (int c = 0; c < 2; ++c)
         linkedGain[c] = gainState[c] + weight * (lowest - gainState[c]);
 
-    if (linkRemaining == 0)
-    {
-        gainState[0] = gainState[1] = lowest;
-        holdCounter[0] = holdCounter[1] = std::max (holdCounter[0], holdCounter[1]);
-        release.mergeChannels();
-    }
+    if (linkRemaining != 0)
+        return false;
+
+    gainState[0] = gainState[1] = lowest;
+    holdCounter[0] = holdCounter[1] = std::max (holdCounter[0], holdCounter[1]);
+    release.mergeChannels();
+    return true;
 }
 
 template <typename Design>
@@ -278,17 +297,51 @@ void SignatureAEngine<Design>::computeTargets (ChunkLevels& chunk, const BlockSe
 }
 
 template <typename Design>
-template <int numChannels>
 void SignatureAEngine<Design>::applyGains (float* const* channels, int start, const ChunkLevels& chunk, const BlockSetup& setup,
                                            float* gainReductionOut, MixFrame* frames, EngineOutput output) noexcept
 {
+    const bool audible = output != EngineOutput::stateOnly;
+    if (setup.numChannels == 1)
+        audible ? applyGains<1, false, true> (channels, start, chunk, setup, gainReductionOut, frames)
+                : applyGains<1, false, false> (channels, start, chunk, setup, gainReductionOut, frames);
+    else if (setup.fullLink)
+        audible ? applyGains<2, true, true> (channels, start, chunk, setup, gainReductionOut, frames)
+                : applyGains<2, true, false> (channels, start, chunk, setup, gainReductionOut, frames);
+    else
+        audible ? applyGains<2, false, true> (channels, start, chunk, setup, gainReductionOut, frames)
+                : applyGains<2, false, false> (channels, start, chunk, setup, gainReductionOut, frames);
+}
+
+template <typename Design>
+template <int numChannels, bool fullLink, bool audible>
+void SignatureAEngine<Design>::applyGains (float* const* channels, int start, const ChunkLevels& chunk, const BlockSetup& setup,
+                                           float* gainReductionOut, MixFrame* frames) noexcept
+{
+    // Channels in the very same state (merged by the link, or fed alike) that
+    // get the same target take one gain step between them.
+    bool twins = numChannels == 2 && channelsAgree();
+
     for (int i = 0; i < chunk.size; ++i)
     {
         const int index = start + i;
         const auto gains = advanceControls();
-        for (int c = 0; c < numChannels; ++c)
-            smoothGain (c, static_cast<double> (chunk.targets[c][i]), gains.rangeDb, setup);
-        linkGains (chunk.linkWasRunning[i], chunk.linkRemaining[i], setup);
+        const float target0 = chunk.targets[0][i];
+        if constexpr (numChannels == 1)
+        {
+            smoothGain (0, static_cast<double> (target0), gains.rangeDb, setup);
+        }
+        else
+        {
+            const float target1 = chunk.targets[1][i];
+            twins = twins && std::bit_cast<std::uint32_t> (target0) == std::bit_cast<std::uint32_t> (target1);
+            smoothGain (0, static_cast<double> (target0), gains.rangeDb, setup);
+            if (twins)
+                copyFirstChannel();
+            else
+                smoothGain (1, static_cast<double> (target1), gains.rangeDb, setup);
+        }
+        const bool merged = linkGains<fullLink> (chunk.linkWasRunning[i], chunk.linkRemaining[i], setup);
+        twins = twins || merged;
 
         if (gainReductionOut != nullptr)
         {
@@ -296,24 +349,24 @@ void SignatureAEngine<Design>::applyGains (float* const* channels, int start, co
             gainReductionOut[index] = static_cast<float> (std::max (0.0, -applied));
         }
 
-        if (output == EngineOutput::stateOnly)
-            continue;
-
-        double factor[2] {};
-        wetGainFactors (linkedGain, numChannels, gains.makeupDb, factor);
-
-        if (frames != nullptr)
-            frames[index] = { { chunk.input[0][i], chunk.input[1][i] },
-                              { linkedGain[0], numChannels == 2 ? linkedGain[1] : 0.0 },
-                              gains.wet,
-                              gains.dry,
-                              gains.makeupDb,
-                              { factor[0], factor[1] } };
-
-        for (int c = 0; c < numChannels; ++c)
+        if constexpr (audible)
         {
-            const double gain = gains.wet * factor[c] + gains.dry;
-            channels[c][index] = static_cast<float> (static_cast<double> (chunk.input[c][i]) * gain);
+            double factor[2] {};
+            wetGainFactors (linkedGain, numChannels, gains.makeupDb, factor);
+
+            if (frames != nullptr)
+                frames[index] = { { chunk.input[0][i], chunk.input[1][i] },
+                                  { linkedGain[0], numChannels == 2 ? linkedGain[1] : 0.0 },
+                                  gains.wet,
+                                  gains.dry,
+                                  gains.makeupDb,
+                                  { factor[0], factor[1] } };
+
+            for (int c = 0; c < numChannels; ++c)
+            {
+                const double gain = gains.wet * factor[c] + gains.dry;
+                channels[c][index] = static_cast<float> (static_cast<double> (chunk.input[c][i]) * gain);
+            }
         }
     }
 }
@@ -352,10 +405,7 @@ bool SignatureAEngine<Design>::processBlock (float* const* channels, int numChan
         chunk.size = std::min (chunkSamples, numSamples - start);
         detectChunk (channels, sidechain, routing.useSidechain, start, chunk, setup, researchDetector);
         computeTargets (chunk, setup);
-        if (numChannels == 2)
-            applyGains<2> (channels, start, chunk, setup, gainReductionOut, frames, output);
-        else
-            applyGains<1> (channels, start, chunk, setup, gainReductionOut, frames, output);
+        applyGains (channels, start, chunk, setup, gainReductionOut, frames, output);
     }
     return true;
 }
