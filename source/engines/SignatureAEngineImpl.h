@@ -289,6 +289,12 @@ void SignatureAEngine<Design>::computeTargets (ChunkLevels& chunk, const BlockSe
             where[distinct++] = i;
         }
     }
+    if (distinct == 0)
+    {
+        std::copy_n (chunk.targets[0], chunk.size, chunk.targets[1]);
+        return;
+    }
+
     detectorLevelDbArray (distinctLevels, distinctDb, distinct);
     for (int k = 0; k < distinct; ++k)
         chunk.levelsDb[1][where[k]] = distinctDb[k];
