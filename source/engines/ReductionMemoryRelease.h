@@ -4,6 +4,8 @@
 #include "engines/ReleaseRules.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 namespace varncomp
 {
@@ -48,6 +50,13 @@ public:
 
     // Linked channels keep the deeper memory, as they keep the deeper gain.
     void mergeChannels() noexcept { reductionMemory[0] = reductionMemory[1] = std::max (reductionMemory[0], reductionMemory[1]); }
+
+    bool channelsAgree() const noexcept
+    {
+        return std::bit_cast<std::uint64_t> (reductionMemory[0]) == std::bit_cast<std::uint64_t> (reductionMemory[1]);
+    }
+
+    void copyFirstChannel() noexcept { reductionMemory[1] = reductionMemory[0]; }
 
 private:
     static double reductionOf (double gainStateDb) noexcept { return std::max (0.0, -gainStateDb); }

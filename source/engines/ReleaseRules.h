@@ -12,7 +12,10 @@ namespace varncomp
 // Release rules of the signature-A engines. The engine core asks a rule for
 // the release coefficient only on samples that take the release branch, with
 // the channel's gain state as the previous sample left it; rules that keep a
-// reduction memory update it at the start of every gain step.
+// reduction memory update it at the start of every gain step. channelsAgree
+// tells whether both channels' memories are bit-equal, and copyFirstChannel
+// makes them so: two channels in the very same state with the same target
+// then take one gain step between them.
 
 // A release time the engine has scaled itself never runs faster than 5 ms nor
 // slower than 10 s.
@@ -57,6 +60,8 @@ struct MemorylessRelease
     void clearChannel (int) noexcept {}
     void beginGainStep (int, double) noexcept {}
     void mergeChannels() noexcept {}
+    bool channelsAgree() const noexcept { return true; }
+    void copyFirstChannel() noexcept {}
 };
 
 // The set release time, one coefficient per block (Clean, Mastering).

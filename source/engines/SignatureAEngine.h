@@ -77,17 +77,33 @@ public:
 private:
     struct BlockSetup;
     struct SampleGains;
+    struct ChunkLevels;
+
+    // Samples per pass of the block: the work arrays of one chunk live on the
+    // stack.
+    static constexpr int chunkSamples = 128;
 
     bool processBlock (float* const* channels, int numChannels, int numSamples, const Parameters& params, float* gainReductionOut,
                        const float* const* sidechain, MixFrame* frames, unsigned long frameCapacity, ResearchState* researchState,
                        float researchAmount, int sidechainChannels, EngineOutput output) noexcept;
 
     BlockSetup beginBlock (const Parameters& controls, int numChannels, int detectorChannels) noexcept;
+    void detectChunk (float* const* channels, const float* const* sidechain, bool useSidechain, int start, ChunkLevels& chunk,
+                      const BlockSetup& setup, ResearchState& researchDetector) noexcept;
     void detectLevels (const double* magnitudes, double* levels, const BlockSetup& setup, ResearchState& researchDetector) noexcept;
     bool linkLevels (double* levels, const BlockSetup& setup) noexcept;
+    void computeTargets (ChunkLevels& chunk, const BlockSetup& setup) const noexcept;
+    void applyGains (float* const* channels, int start, const ChunkLevels& chunk, const BlockSetup& setup, float* gainReductionOut,
+                     MixFrame* frames, EngineOutput output) noexcept;
+    template <int numChannels, bool fullLink, bool audible>
+    void applyGains (float* const* channels, int start, const ChunkLevels& chunk, const BlockSetup& setup, float* gainReductionOut,
+                     MixFrame* frames) noexcept;
     SampleGains advanceControls() noexcept;
-    void smoothGain (int channel, float levelDb, double rangeDb, const BlockSetup& setup) noexcept;
-    void linkGains (bool linkWasRunning, const BlockSetup& setup) noexcept;
+    void smoothGain (int channel, double target, double rangeDb, const BlockSetup& setup) noexcept;
+    bool channelsAgree() const noexcept;
+    void copyFirstChannel() noexcept;
+    template <bool fullLink>
+    bool linkGains (bool linkWasRunning, std::uint64_t linkRemaining, const BlockSetup& setup) noexcept;
 };
 
 } // namespace varncomp

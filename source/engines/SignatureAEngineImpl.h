@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engines/ControlSanitising.h"
-#include "engines/DetectorLevelDb.h"
+#include "engines/DetectorLevelDbArray.h"
 
 // The body of the compressor core. Included only by the engines' own source
 // files, each of which instantiates the core for its design once.
@@ -13,6 +13,7 @@
 #include "engines/WetGainFactor.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace varncomp
@@ -40,6 +41,19 @@ struct SignatureAEngine<Design>::SampleGains
     double wet;
     double dry;
     double makeupDb;
+};
+
+// What the detector pass leaves for the gain pass, per sample of one chunk.
+template <typename Design>
+struct SignatureAEngine<Design>::ChunkLevels
+{
+    int size = 0;
+    float input[2][chunkSamples];
+    double levels[2][chunkSamples];
+    float levelsDb[2][chunkSamples];
+    float targets[2][chunkSamples];
+    bool linkWasRunning[chunkSamples];
+    std::uint64_t linkRemaining[chunkSamples]; // the link ramp's samples left after this sample's step
 };
 
 template <typename Design>
@@ -156,12 +170,9 @@ typename SignatureAEngine<Design>::SampleGains SignatureAEngine<Design>::advance
 }
 
 template <typename Design>
-void SignatureAEngine<Design>::smoothGain (int channel, float levelDb, double rangeDb, const BlockSetup& setup) noexcept
+void SignatureAEngine<Design>::smoothGain (int channel, double target, double rangeDb, const BlockSetup& setup) noexcept
 {
     release.beginGainStep (channel, gainState[channel]);
-
-    const double overDb = static_cast<double> (levelDb) - setup.thresholdDb;
-    const auto target = static_cast<double> (static_cast<float> (std::max (-120.0, softKneeGainDb (overDb, setup.slope, setup.kneeDb))));
 
     double state = gainState[channel];
     // The small tolerance lets a target equal to the state count as attack,
@@ -184,27 +195,185 @@ void SignatureAEngine<Design>::smoothGain (int channel, float levelDb, double ra
 }
 
 template <typename Design>
-void SignatureAEngine<Design>::linkGains (bool linkWasRunning, const BlockSetup& setup) noexcept
+bool SignatureAEngine<Design>::channelsAgree() const noexcept
 {
-    if (! setup.fullLink)
+    return std::bit_cast<std::uint64_t> (gainState[0]) == std::bit_cast<std::uint64_t> (gainState[1]) && holdCounter[0] == holdCounter[1] &&
+           release.channelsAgree();
+}
+
+template <typename Design>
+void SignatureAEngine<Design>::copyFirstChannel() noexcept
+{
+    gainState[1] = gainState[0];
+    holdCounter[1] = holdCounter[0];
+    release.copyFirstChannel();
+}
+
+// Returns whether the channels merged.
+template <typename Design>
+template <bool fullLink>
+bool SignatureAEngine<Design>::linkGains (bool linkWasRunning, std::uint64_t linkRemaining, const BlockSetup& setup) noexcept
+{
+    if constexpr (! fullLink)
     {
         linkedGain[0] = gainState[0];
         if (setup.numChannels == 2)
             linkedGain[1] = gainState[1];
-        return;
+        return false;
     }
 
     // While the link ramp rises to 1 the merge fades in over the same samples.
     const double lowest = std::min (gainState[0], gainState[1]);
-    const double weight = linkWasRunning ? 1.0 - static_cast<double> (linkRamp.remaining) / static_cast<double> (setup.rampLength) : 1.0;
+    const double weight = linkWasRunning ? 1.0 - static_cast<double> (linkRemaining) / static_cast<double> (setup.rampLength) : 1.0;
     for (int c = 0; c < 2; ++c)
         linkedGain[c] = gainState[c] + weight * (lowest - gainState[c]);
 
-    if (linkRamp.remaining == 0)
+    if (linkRemaining != 0)
+        return false;
+
+    gainState[0] = gainState[1] = lowest;
+    holdCounter[0] = holdCounter[1] = std::max (holdCounter[0], holdCounter[1]);
+    release.mergeChannels();
+    return true;
+}
+
+template <typename Design>
+void SignatureAEngine<Design>::detectChunk (float* const* channels, const float* const* sidechain, bool useSidechain, int start,
+                                            ChunkLevels& chunk, const BlockSetup& setup, ResearchState& researchDetector) noexcept
+{
+    for (int i = 0; i < chunk.size; ++i)
     {
-        gainState[0] = gainState[1] = lowest;
-        holdCounter[0] = holdCounter[1] = std::max (holdCounter[0], holdCounter[1]);
-        release.mergeChannels();
+        const int index = start + i;
+        const float input[2] = { finiteSample (channels[0][index]), setup.numChannels == 2 ? finiteSample (channels[1][index]) : 0.0f };
+
+        double magnitudes[2] {};
+        for (int d = 0; d < setup.detectorChannels; ++d)
+        {
+            const float detected = useSidechain ? finiteSample (sidechain[d][index]) : input[d];
+            magnitudes[d] = std::abs (static_cast<double> (detected));
+        }
+
+        double levels[2] {};
+        detectLevels (magnitudes, levels, setup, researchDetector);
+        chunk.linkWasRunning[i] = linkLevels (levels, setup);
+        chunk.linkRemaining[i] = linkRamp.remaining;
+
+        for (int c = 0; c < 2; ++c)
+        {
+            chunk.input[c][i] = input[c];
+            chunk.levels[c][i] = levels[c];
+        }
+    }
+}
+
+template <typename Design>
+void SignatureAEngine<Design>::computeTargets (ChunkLevels& chunk, const BlockSetup& setup) const noexcept
+{
+    detectorLevelDbArray (chunk.levels[0], chunk.levelsDb[0], chunk.size);
+    softKneeGainTargets (chunk.levelsDb[0], chunk.targets[0], chunk.size, setup.thresholdDb, setup.slope, setup.kneeDb);
+    if (setup.numChannels == 1)
+        return;
+
+    // Under full link the second channel mostly carries the first one's very
+    // level: only the levels that differ take a logarithm of their own.
+    double distinctLevels[chunkSamples];
+    float distinctDb[chunkSamples];
+    int where[chunkSamples];
+    int distinct = 0;
+    for (int i = 0; i < chunk.size; ++i)
+    {
+        chunk.levelsDb[1][i] = chunk.levelsDb[0][i];
+        if (chunk.levels[1][i] != chunk.levels[0][i])
+        {
+            distinctLevels[distinct] = chunk.levels[1][i];
+            where[distinct++] = i;
+        }
+    }
+    if (distinct == 0)
+    {
+        std::copy_n (chunk.targets[0], chunk.size, chunk.targets[1]);
+        return;
+    }
+
+    detectorLevelDbArray (distinctLevels, distinctDb, distinct);
+    for (int k = 0; k < distinct; ++k)
+        chunk.levelsDb[1][where[k]] = distinctDb[k];
+
+    softKneeGainTargets (chunk.levelsDb[1], chunk.targets[1], chunk.size, setup.thresholdDb, setup.slope, setup.kneeDb);
+}
+
+template <typename Design>
+void SignatureAEngine<Design>::applyGains (float* const* channels, int start, const ChunkLevels& chunk, const BlockSetup& setup,
+                                           float* gainReductionOut, MixFrame* frames, EngineOutput output) noexcept
+{
+    const bool audible = output != EngineOutput::stateOnly;
+    if (setup.numChannels == 1)
+        audible ? applyGains<1, false, true> (channels, start, chunk, setup, gainReductionOut, frames)
+                : applyGains<1, false, false> (channels, start, chunk, setup, gainReductionOut, frames);
+    else if (setup.fullLink)
+        audible ? applyGains<2, true, true> (channels, start, chunk, setup, gainReductionOut, frames)
+                : applyGains<2, true, false> (channels, start, chunk, setup, gainReductionOut, frames);
+    else
+        audible ? applyGains<2, false, true> (channels, start, chunk, setup, gainReductionOut, frames)
+                : applyGains<2, false, false> (channels, start, chunk, setup, gainReductionOut, frames);
+}
+
+template <typename Design>
+template <int numChannels, bool fullLink, bool audible>
+void SignatureAEngine<Design>::applyGains (float* const* channels, int start, const ChunkLevels& chunk, const BlockSetup& setup,
+                                           float* gainReductionOut, MixFrame* frames) noexcept
+{
+    // Channels in the very same state (merged by the link, or fed alike) that
+    // get the same target take one gain step between them.
+    bool twins = numChannels == 2 && channelsAgree();
+
+    for (int i = 0; i < chunk.size; ++i)
+    {
+        const int index = start + i;
+        const auto gains = advanceControls();
+        const float target0 = chunk.targets[0][i];
+        if constexpr (numChannels == 1)
+        {
+            smoothGain (0, static_cast<double> (target0), gains.rangeDb, setup);
+        }
+        else
+        {
+            const float target1 = chunk.targets[1][i];
+            twins = twins && std::bit_cast<std::uint32_t> (target0) == std::bit_cast<std::uint32_t> (target1);
+            smoothGain (0, static_cast<double> (target0), gains.rangeDb, setup);
+            if (twins)
+                copyFirstChannel();
+            else
+                smoothGain (1, static_cast<double> (target1), gains.rangeDb, setup);
+        }
+        const bool merged = linkGains<fullLink> (chunk.linkWasRunning[i], chunk.linkRemaining[i], setup);
+        twins = twins || merged;
+
+        if (gainReductionOut != nullptr)
+        {
+            const double applied = numChannels == 2 ? std::min (linkedGain[0], linkedGain[1]) : linkedGain[0];
+            gainReductionOut[index] = static_cast<float> (std::max (0.0, -applied));
+        }
+
+        if constexpr (audible)
+        {
+            double factor[2] {};
+            wetGainFactors (linkedGain, numChannels, gains.makeupDb, factor);
+
+            if (frames != nullptr)
+                frames[index] = { { chunk.input[0][i], chunk.input[1][i] },
+                                  { linkedGain[0], numChannels == 2 ? linkedGain[1] : 0.0 },
+                                  gains.wet,
+                                  gains.dry,
+                                  gains.makeupDb,
+                                  { factor[0], factor[1] } };
+
+            for (int c = 0; c < numChannels; ++c)
+            {
+                const double gain = gains.wet * factor[c] + gains.dry;
+                channels[c][index] = static_cast<float> (static_cast<double> (chunk.input[c][i]) * gain);
+            }
+        }
     }
 }
 
@@ -233,52 +402,16 @@ bool SignatureAEngine<Design>::processBlock (float* const* channels, int numChan
     if constexpr (Design::hasResearchDetector)
         setup.researchFastCoeff = research_detector::fastCoefficient (params.attackMs, sampleRate);
 
-    for (int i = 0; i < numSamples; ++i)
+    // Three passes per chunk: the serial detector, the logarithms and gain
+    // targets of the whole chunk at once, then the gain smoothing and output.
+    // Only independent work changes its order.
+    ChunkLevels chunk;
+    for (int start = 0; start < numSamples; start += chunkSamples)
     {
-        const float input[2] = { finiteSample (channels[0][i]), numChannels == 2 ? finiteSample (channels[1][i]) : 0.0f };
-
-        double magnitudes[2] {};
-        for (int d = 0; d < routing.detectorChannels; ++d)
-        {
-            const float detected = routing.useSidechain ? finiteSample (sidechain[d][i]) : input[d];
-            magnitudes[d] = std::abs (static_cast<double> (detected));
-        }
-
-        double levels[2] {};
-        detectLevels (magnitudes, levels, setup, researchDetector);
-        const bool linkWasRunning = linkLevels (levels, setup);
-        const auto gains = advanceControls();
-
-        float levelsDb[2] {};
-        detectorLevelsDb (levels, numChannels, levelsDb);
-        for (int c = 0; c < numChannels; ++c)
-            smoothGain (c, levelsDb[c], gains.rangeDb, setup);
-        linkGains (linkWasRunning, setup);
-
-        if (gainReductionOut != nullptr)
-        {
-            const double applied = numChannels == 2 ? std::min (linkedGain[0], linkedGain[1]) : linkedGain[0];
-            gainReductionOut[i] = static_cast<float> (std::max (0.0, -applied));
-        }
-
-        if (output == EngineOutput::stateOnly)
-            continue;
-
-        double factor[2] {};
-        for (int c = 0; c < numChannels; ++c)
-            factor[c] = wetGainFactor (linkedGain[c], gains.makeupDb);
-
-        if (frames != nullptr)
-            frames[i] = {
-                { input[0], input[1] },  { linkedGain[0], numChannels == 2 ? linkedGain[1] : 0.0 }, gains.wet, gains.dry, gains.makeupDb,
-                { factor[0], factor[1] }
-            };
-
-        for (int c = 0; c < numChannels; ++c)
-        {
-            const double gain = gains.wet * factor[c] + gains.dry;
-            channels[c][i] = static_cast<float> (static_cast<double> (input[c]) * gain);
-        }
+        chunk.size = std::min (chunkSamples, numSamples - start);
+        detectChunk (channels, sidechain, routing.useSidechain, start, chunk, setup, researchDetector);
+        computeTargets (chunk, setup);
+        applyGains (channels, start, chunk, setup, gainReductionOut, frames, output);
     }
     return true;
 }

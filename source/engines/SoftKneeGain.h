@@ -24,6 +24,11 @@ inline double softKneeGainDb (double overDb, double slope, double kneeDb) noexce
     return 0.0;
 }
 
+// The core's gain targets for `count` detector levels in dB:
+// float (max (-120, softKneeGainDb (level - thresholdDb, slope, kneeDb))),
+// bit for bit, worked out branch-free so the loop runs in SIMD lanes.
+void softKneeGainTargets (const float* levelsDb, float* targets, int count, double thresholdDb, double slope, double kneeDb) noexcept;
+
 // The core's gain computer for a steady input at levelDb, without time
 // behaviour and floored at the range: what the target-curve display draws.
 // Reads threshold, slope, knee and range only; any float values are accepted.
