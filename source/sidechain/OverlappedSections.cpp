@@ -99,13 +99,14 @@ bool cpuRuns (SectionLaneSet set) noexcept
     return false;
 }
 
-SectionLaneSet widestSectionLaneSet() noexcept
+// Wider registers run the pass itself two to three times faster, but on the
+// Skylake-class Xeons this plug-in is built and measured on, their heavy
+// multiplies lower the core's clock for everything that follows: the whole
+// processor ran 10 to 30 % slower with AVX2 or AVX-512 than with SSE2. The
+// wider passes stay built and tested for CPUs that keep their clock.
+SectionLaneSet preferredSectionLaneSet() noexcept
 {
-    auto widest = SectionLaneSet::sse2;
-    for (const auto set : allSectionLaneSets)
-        if (cpuRuns (set))
-            widest = set;
-    return widest;
+    return SectionLaneSet::sse2;
 }
 
 OverlappedPass overlappedPassFor (SectionLaneSet set) noexcept

@@ -31,8 +31,8 @@ inline constexpr std::array<SectionLaneSet, 3> allSectionLaneSets { SectionLaneS
 // constructing or preparing, never on the audio thread.
 bool cpuRuns (SectionLaneSet set) noexcept;
 
-// The widest set this CPU runs; the same care applies.
-SectionLaneSet widestSectionLaneSet() noexcept;
+// The set the equaliser runs on this CPU.
+SectionLaneSet preferredSectionLaneSet() noexcept;
 
 // The pass for a set; only call it where cpuRuns says the set runs.
 OverlappedPass overlappedPassFor (SectionLaneSet set) noexcept;

@@ -141,10 +141,10 @@ public:
     bool hasWaitingBank() const noexcept { return hasPendingBank; }
 
 private:
-    // The overlapped pass of a chunk in the widest SIMD lanes this CPU runs,
+    // The overlapped pass of a chunk in the SIMD lanes preferred on this CPU,
     // chosen once with the object so that the audio thread never asks the CPU.
     using ChunkPass = void (*) (Bank& bank, float* const* channels, int numChannels, int numSamples) noexcept;
-    static ChunkPass widestChunkPass() noexcept;
+    static ChunkPass preferredChunkPass() noexcept;
 
     void finishTransitionSample() noexcept;
 
@@ -155,7 +155,7 @@ private:
     std::uint64_t transitionLength = 1;
     std::uint64_t transitionRemaining = 0;
     bool hasPendingBank = false;
-    ChunkPass chunkPass = widestChunkPass();
+    ChunkPass chunkPass = preferredChunkPass();
 };
 
 } // namespace varncomp

@@ -58,9 +58,9 @@ bool isUsableBlock (float* const* channels, int numChannels, int numSamples) noe
 }
 } // namespace
 
-SidechainEQ::ChunkPass SidechainEQ::widestChunkPass() noexcept
+SidechainEQ::ChunkPass SidechainEQ::preferredChunkPass() noexcept
 {
-    return overlappedPassFor (widestSectionLaneSet());
+    return overlappedPassFor (preferredSectionLaneSet());
 }
 
 void SidechainEQ::prepare (double newSampleRate) noexcept
