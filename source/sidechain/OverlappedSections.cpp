@@ -70,31 +70,22 @@ void runOverlapped (SidechainEQ::Bank& bank, float* const* channels, int numChan
     storeStates (lanes, running);
 }
 
-// xsimd reads the CPU's feature bits only; GCC's check also asks whether the
-// OS saves the wide registers, without which they must not be touched.
-bool cpuOffersAvx2() noexcept
-{
-    __builtin_cpu_init();
-    return xsimd::available_architectures().avx2 && __builtin_cpu_supports ("avx2");
-}
-
-bool cpuOffersAvx512() noexcept
-{
-    __builtin_cpu_init();
-    return xsimd::available_architectures().avx512f && __builtin_cpu_supports ("avx512f");
-}
 } // namespace
 
+// xsimd reads the CPU's feature bits only; GCC's check also asks whether the
+// OS saves the wide registers, without which they must not be touched.
 bool cpuRuns (SectionLaneSet set) noexcept
 {
+    __builtin_cpu_init();
+    const auto cpu = xsimd::available_architectures();
     switch (set)
     {
         case SectionLaneSet::sse2:
             return true;
         case SectionLaneSet::avx2:
-            return cpuOffersAvx2();
+            return cpu.avx2 && __builtin_cpu_supports ("avx2");
         case SectionLaneSet::avx512:
-            return cpuOffersAvx512();
+            return cpu.avx512f && __builtin_cpu_supports ("avx512f");
     }
     return false;
 }
@@ -102,8 +93,9 @@ bool cpuRuns (SectionLaneSet set) noexcept
 // Wider registers run the pass itself two to three times faster, but on the
 // Skylake-class Xeons this plug-in is built and measured on, their heavy
 // multiplies lower the core's clock for everything that follows: the whole
-// processor ran 10 to 30 % slower with AVX2 or AVX-512 than with SSE2. The
-// wider passes stay built and tested for CPUs that keep their clock.
+// processor ran up to 15 % slower with AVX2 and up to 30 % with AVX-512 than
+// with SSE2. The wider passes stay built and tested for CPUs that keep their
+// clock.
 SectionLaneSet preferredSectionLaneSet() noexcept
 {
     return SectionLaneSet::sse2;
