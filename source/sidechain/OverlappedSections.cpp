@@ -1,6 +1,6 @@
 #include "sidechain/OverlappedSections.h"
 
-#include "sidechain/SectionArithmetic.h"
+#include "sidechain/SectionLanes.h"
 
 #include <xsimd/xsimd.hpp>
 
@@ -8,157 +8,111 @@ namespace varncomp
 {
 namespace
 {
-using namespace section_arithmetic;
+using RunningSections = std::array<SidechainEQ::Section*, SectionLanes::maxSections>;
 
-constexpr int maxRunningSections = SidechainEQ::numBands * SidechainEQ::maxSections;
-
-// The running sections of a bank in signal order: coefficients and states
-// copied into flat arrays, the channels of each side by side.
-template <std::size_t channels>
-struct SectionChain
+// The sections that run, in signal order; none when every band is off.
+int collectRunningSections (SidechainEQ::Bank& bank, RunningSections& running) noexcept
 {
-    SidechainEQ::Section* sections[maxRunningSections] {};
-    double b0[maxRunningSections] {}, b1[maxRunningSections] {}, b2[maxRunningSections] {};
-    double a1[maxRunningSections] {}, a2[maxRunningSections] {};
-    double z1[maxRunningSections][channels] {};
-    double z2[maxRunningSections][channels] {};
-    // Each section's last output, kept as the float the next section hears.
-    // Held in memory on purpose: GCC 12 folds a vectorised double -> float
-    // -> double round trip into nothing.
-    float carried[maxRunningSections][channels] {};
     int count = 0;
-    bool anyBandRunning = false;
-
-    explicit SectionChain (SidechainEQ::Bank& bank) noexcept
+    for (auto& slot : bank)
     {
-        for (auto& slot : bank)
-        {
-            if (slot.shape == 0)
-                continue;
-            anyBandRunning = true;
-            for (std::size_t s = 0; s < slot.sectionsInUse(); ++s)
-            {
-                auto& section = slot.sections[s];
-                b0[count] = section.b0;
-                b1[count] = section.b1;
-                b2[count] = section.b2;
-                a1[count] = section.a1;
-                a2[count] = section.a2;
-                for (std::size_t c = 0; c < channels; ++c)
-                {
-                    z1[count][c] = section.state[2 * c];
-                    z2[count][c] = section.state[2 * c + 1];
-                }
-                sections[count++] = &section;
-            }
-        }
+        if (slot.shape == 0)
+            continue;
+        for (std::size_t s = 0; s < slot.sectionsInUse(); ++s)
+            running[static_cast<std::size_t> (count++)] = &slot.sections[s];
     }
+    return count;
+}
 
-    void storeStates() const noexcept
-    {
-        for (int j = 0; j < count; ++j)
-            for (std::size_t c = 0; c < channels; ++c)
-            {
-                sections[j]->state[2 * c] = z1[j][c];
-                sections[j]->state[2 * c + 1] = z2[j][c];
-            }
-    }
-
-    // Section j on input u, per channel; two channels share one register.
-    void step (int j, const double* u) noexcept
-    {
-        if constexpr (channels == 2)
-            stepPair (j, u);
-        else
-            stepEach (j, u);
-    }
-
-    void stepPair (int j, const double* u) noexcept
-    {
-        using Pair = xsimd::batch<double, xsimd::sse2>;
-        const auto x = Pair::load_unaligned (u);
-        const auto y = Pair (b0[j]) * x + Pair::load_unaligned (z1[j]);
-        const auto nextZ1 = Pair (b1[j]) * x - Pair (a1[j]) * y + Pair::load_unaligned (z2[j]);
-        const auto nextZ2 = Pair (b2[j]) * x - Pair (a2[j]) * y;
-        keptPair (nextZ1).store_unaligned (z1[j]);
-        keptPair (nextZ2).store_unaligned (z2[j]);
-
-        const auto finite = xsimd::abs (y) <= Pair (largestDouble);
-        const auto limited = xsimd::min (xsimd::max (y, Pair (-largestFloat)), Pair (largestFloat));
-        double output[2];
-        xsimd::select (finite, limited, Pair (0.0)).store_unaligned (output);
-        for (std::size_t c = 0; c < 2; ++c)
-            carried[j][c] = static_cast<float> (output[c]);
-    }
-
-    template <typename Pair>
-    static Pair keptPair (Pair value) noexcept
-    {
-        const auto size = xsimd::abs (value);
-        return xsimd::select (size > Pair (stateFloor) && size <= Pair (largestDouble), value, Pair (0.0));
-    }
-
-    void stepEach (int j, const double* u) noexcept
-    {
-        for (std::size_t c = 0; c < channels; ++c)
-        {
-            const double y = b0[j] * u[c] + z1[j][c];
-            const double nextZ1 = b1[j] * u[c] - a1[j] * y + z2[j][c];
-            const double nextZ2 = b2[j] * u[c] - a2[j] * y;
-            z1[j][c] = keptState (nextZ1);
-            z2[j][c] = keptState (nextZ2);
-            carried[j][c] = toFloatSample (y);
-        }
-    }
-};
-
-template <std::size_t channels>
-void runChain (SidechainEQ::Bank& bank, float* const* audio, int numSamples) noexcept
+void loadLanes (SectionLanes& lanes, const RunningSections& running, int count, int channels) noexcept
 {
-    SectionChain<channels> chain (bank);
-    if (! chain.anyBandRunning)
+    lanes.sections = count;
+    lanes.channels = channels;
+    for (int j = 0; j < count; ++j)
+    {
+        const auto& section = *running[static_cast<std::size_t> (j)];
+        for (int c = 0; c < channels; ++c)
+        {
+            const int lane = j * channels + c;
+            lanes.b0[lane] = section.b0;
+            lanes.b1[lane] = section.b1;
+            lanes.b2[lane] = section.b2;
+            lanes.a1[lane] = section.a1;
+            lanes.a2[lane] = section.a2;
+            lanes.z1[lane] = section.state[static_cast<std::size_t> (2 * c)];
+            lanes.z2[lane] = section.state[static_cast<std::size_t> (2 * c + 1)];
+        }
+    }
+}
+
+void storeStates (const SectionLanes& lanes, const RunningSections& running) noexcept
+{
+    for (int j = 0; j < lanes.sections; ++j)
+        for (int c = 0; c < lanes.channels; ++c)
+        {
+            const int lane = j * lanes.channels + c;
+            running[static_cast<std::size_t> (j)]->state[static_cast<std::size_t> (2 * c)] = lanes.z1[lane];
+            running[static_cast<std::size_t> (j)]->state[static_cast<std::size_t> (2 * c + 1)] = lanes.z2[lane];
+        }
+}
+
+template <SectionLanesPass runLanes>
+void runOverlapped (SidechainEQ::Bank& bank, float* const* channels, int numChannels, int numSamples) noexcept
+{
+    RunningSections running {};
+    const int count = collectRunningSections (bank, running);
+    if (count == 0)
         return;
 
-    // A running band has at least one section.
-    const int last = chain.count - 1;
-
-    // Descending j: section j takes section j - 1's output of the step before.
-    for (int t = 0; t < numSamples + last; ++t)
-    {
-        const int highest = std::min (last, t);
-        const int lowest = std::max (1, t - numSamples + 1);
-        for (int j = highest; j >= lowest; --j)
-        {
-            double u[channels];
-            for (std::size_t c = 0; c < channels; ++c)
-                u[c] = static_cast<double> (chain.carried[j - 1][c]);
-            chain.step (j, u);
-        }
-
-        if (t < numSamples)
-        {
-            // The first running band hears a non-finite sample as silence; the
-            // later ones only ever hear finite section outputs.
-            double u[channels];
-            for (std::size_t c = 0; c < channels; ++c)
-                u[c] = std::isfinite (audio[c][t]) ? static_cast<double> (audio[c][t]) : 0.0;
-            chain.step (0, u);
-        }
-
-        if (t >= last)
-            for (std::size_t c = 0; c < channels; ++c)
-                audio[c][t - last] = chain.carried[last][c];
-    }
-    chain.storeStates();
+    SectionLanes lanes;
+    loadLanes (lanes, running, count, numChannels);
+    runLanes (lanes, channels, numSamples);
+    storeStates (lanes, running);
 }
+
 } // namespace
 
-void runSectionsOverlapped (SidechainEQ::Bank& bank, float* const* channels, int numChannels, int numSamples) noexcept
+// xsimd reads the CPU's feature bits only; GCC's check also asks whether the
+// OS saves the wide registers, without which they must not be touched.
+bool cpuRuns (SectionLaneSet set) noexcept
 {
-    if (numChannels == 2)
-        runChain<2> (bank, channels, numSamples);
-    else
-        runChain<1> (bank, channels, numSamples);
+    __builtin_cpu_init();
+    const auto cpu = xsimd::available_architectures();
+    switch (set)
+    {
+        case SectionLaneSet::sse2:
+            return true;
+        case SectionLaneSet::avx2:
+            return cpu.avx2 && __builtin_cpu_supports ("avx2");
+        case SectionLaneSet::avx512:
+            return cpu.avx512f && __builtin_cpu_supports ("avx512f");
+    }
+    return false;
+}
+
+// Wider registers run the pass itself two to three times faster, but on the
+// Skylake-class Xeons this plug-in is built and measured on, their heavy
+// multiplies lower the core's clock for everything that follows: the whole
+// processor ran up to 15 % slower with AVX2 and up to 30 % with AVX-512 than
+// with SSE2. The wider passes stay built and tested for CPUs that keep their
+// clock.
+SectionLaneSet preferredSectionLaneSet() noexcept
+{
+    return SectionLaneSet::sse2;
+}
+
+OverlappedPass overlappedPassFor (SectionLaneSet set) noexcept
+{
+    switch (set)
+    {
+        case SectionLaneSet::avx2:
+            return runOverlapped<runSectionLanesAvx2>;
+        case SectionLaneSet::avx512:
+            return runOverlapped<runSectionLanesAvx512>;
+        case SectionLaneSet::sse2:
+            break;
+    }
+    return runOverlapped<runSectionLanesSse2>;
 }
 
 } // namespace varncomp

@@ -141,6 +141,11 @@ public:
     bool hasWaitingBank() const noexcept { return hasPendingBank; }
 
 private:
+    // The overlapped pass of a chunk in the SIMD lanes preferred on this CPU,
+    // chosen once with the object so that the audio thread never asks the CPU.
+    using ChunkPass = void (*) (Bank& bank, float* const* channels, int numChannels, int numSamples) noexcept;
+    static ChunkPass preferredChunkPass() noexcept;
+
     void finishTransitionSample() noexcept;
 
     double sampleRate = 48000.0;
@@ -150,6 +155,7 @@ private:
     std::uint64_t transitionLength = 1;
     std::uint64_t transitionRemaining = 0;
     bool hasPendingBank = false;
+    ChunkPass chunkPass = preferredChunkPass();
 };
 
 } // namespace varncomp

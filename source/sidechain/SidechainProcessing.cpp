@@ -58,6 +58,11 @@ bool isUsableBlock (float* const* channels, int numChannels, int numSamples) noe
 }
 } // namespace
 
+SidechainEQ::ChunkPass SidechainEQ::preferredChunkPass() noexcept
+{
+    return overlappedPassFor (preferredSectionLaneSet());
+}
+
 void SidechainEQ::prepare (double newSampleRate) noexcept
 {
     sampleRate = isUsableSampleRate (newSampleRate) ? newSampleRate : 48000.0;
@@ -112,7 +117,7 @@ void SidechainEQ::process (float* const* channels, int numChannels, int numSampl
 
     if (transitionRemaining == 0)
     {
-        runSectionsOverlapped (slots, channels, numChannels, numSamples);
+        chunkPass (slots, channels, numChannels, numSamples);
         return;
     }
 
