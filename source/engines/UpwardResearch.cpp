@@ -47,30 +47,45 @@ void UpwardLaw::clear() noexcept
 {
     mainDetector.clear();
     std::fill (std::begin (peakHold), std::end (peakHold), 0.0);
-    std::fill (std::begin (linkedHold), std::end (linkedHold), 0.0);
+    for (auto& channelHolds : linkedHold)
+        std::fill (std::begin (channelHolds), std::end (channelHolds), 0.0);
 }
 
-void UpwardLaw::followMain (double x0, double x1, double link, bool stereo) noexcept
+template <bool stereo>
+void UpwardLaw::followMain (int index, double x0, double x1, double link) noexcept
 {
     const double x[2] { x0, x1 };
     for (int lane = 0; lane < 2; ++lane)
         peakHold[lane] = std::max (peakHoldCoeff * peakHold[lane], mainDetector.level (lane, std::abs (x[lane])));
 
-    linkedHold[0] = peakHold[0];
-    if (stereo)
+    if constexpr (stereo)
     {
         const double highest = std::max (peakHold[0], peakHold[1]);
         for (int c = 0; c < 2; ++c)
-            linkedHold[c] = peakHold[c] + link * (highest - peakHold[c]);
+            linkedHold[c][index] = peakHold[c] + link * (highest - peakHold[c]);
+    }
+    else
+    {
+        linkedHold[0][index] = peakHold[0];
     }
 }
 
-double UpwardLaw::limit (int channel, double gainDb, double rangeDb, const Controls& controls) const noexcept
+template void UpwardLaw::followMain<false> (int, double, double, double) noexcept;
+template void UpwardLaw::followMain<true> (int, double, double, double) noexcept;
+
+double UpwardLaw::limit (int channel, int index, double gainDb, double rangeDb, const Controls& controls) const noexcept
 {
     if (gainDb < 0.0)
         return 0.0;
-    const double headroom = std::max (0.0, controls.thresholdDb - 20.0 * std::log10 (std::max (1e-12, linkedHold[channel])));
-    return std::min ({ gainDb, rangeDb, headroom });
+
+    // The smallest of gain, range and headroom, the first one on a tie. The
+    // headroom is never below 0, so it can only win, and its logarithm is
+    // only needed, while the other two are above 0.
+    const double gainOrRange = rangeDb < gainDb ? rangeDb : gainDb;
+    if (! (gainOrRange > 0.0))
+        return gainOrRange;
+    const double headroom = std::max (0.0, controls.thresholdDb - 20.0 * std::log10 (std::max (1e-12, linkedHold[channel][index])));
+    return headroom < gainOrRange ? headroom : gainOrRange;
 }
 
 float UpwardResearch::targetBoostDb (float levelDb, const Parameters& params) noexcept
