@@ -15,7 +15,7 @@ struct DownwardLaw
     void prepare (double) noexcept {}
     void clear() noexcept {}
     template <bool stereo>
-    void followMain (int, double, double, double) noexcept
+    void followMain (const float* const*, const double*, int) noexcept
     {
     }
 

@@ -2,6 +2,7 @@
 
 #include "engines/ControlSanitising.h"
 #include "engines/DetectorLevelDbArray.h"
+#include "engines/DetectorLevelRun.h"
 #include "engines/EngineCallChecks.h"
 #include "engines/EngineTiming.h"
 #include "engines/LaneSamples.h"
@@ -166,38 +167,48 @@ template <bool stereo>
 void RXLResearch::detectLinkedLevels (float* const* channels, int start, int count, const BlockSetup& setup,
                                       const float* const* sidechain, SubChunk& chunk) noexcept
 {
+    float detectorSamples[2][engineSubChunkLength];
+    for (int i = 0; i < count; ++i)
+    {
+        const auto lanes = readLanes (channels, stereo, sidechain, setup.routing, start + i);
+        for (int lane = 0; lane < 2; ++lane)
+        {
+            chunk.main[lane][i] = lanes.main[lane];
+            detectorSamples[lane][i] = lanes.detector[lane];
+        }
+    }
+
+    double levels[2][engineSubChunkLength];
+    double mainLevels[2][engineSubChunkLength];
+    const float* const samples[2] { detectorSamples[0], detectorSamples[1] };
+    const float* const main[2] { chunk.main[0], chunk.main[1] };
+    double* const levelLanes[2] { levels[0], levels[1] };
+    double* const mainLevelLanes[2] { mainLevels[0], mainLevels[1] };
+    detectorLevelRun (detector, samples, count, levelLanes);
+    detectorLevelRun (mainDetector, main, count, mainLevelLanes);
+
     // The link ramp is advanced again, sample by sample, by the recursion.
     LinearRamp link = linkRamp;
     for (int i = 0; i < count; ++i)
     {
-        const auto lanes = readLanes (channels, stereo, sidechain, setup.routing, start + i);
-        const auto& x = lanes.main;
-        const auto& s = lanes.detector;
-        chunk.main[0][i] = x[0];
-        chunk.main[1][i] = x[1];
-
-        double level[2] {};
         for (int lane = 0; lane < 2; ++lane)
-        {
-            level[lane] = detector.level (lane, std::abs (s[lane]));
-            const double mainLevel = mainDetector.level (lane, std::abs (x[lane]));
-            peakHold[lane] = std::max (peakHoldCoeff * peakHold[lane], std::max (static_cast<double> (std::abs (x[lane])), mainLevel));
-        }
+            peakHold[lane] =
+                std::max (peakHoldCoeff * peakHold[lane], std::max (static_cast<double> (std::abs (main[lane][i])), mainLevels[lane][i]));
 
         const double amount = link.advance();
-        const double loudest = std::max (level[0], level[1]);
+        const double loudest = std::max (levels[0][i], levels[1][i]);
         if constexpr (stereo)
         {
             const double highestPeak = std::max (peakHold[0], peakHold[1]);
             for (int c = 0; c < 2; ++c)
             {
-                chunk.linkedLevel[c][i] = level[c] + amount * (loudest - level[c]);
+                chunk.linkedLevel[c][i] = levels[c][i] + amount * (loudest - levels[c][i]);
                 chunk.linkedPeak[c][i] = peakHold[c] + amount * (highestPeak - peakHold[c]);
             }
         }
         else
         {
-            chunk.linkedLevel[0][i] = setup.monoMainStereoDetector ? loudest : level[0] + amount * (loudest - level[0]);
+            chunk.linkedLevel[0][i] = setup.monoMainStereoDetector ? loudest : levels[0][i] + amount * (loudest - levels[0][i]);
             chunk.linkedPeak[0][i] = peakHold[0];
         }
     }

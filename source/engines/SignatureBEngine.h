@@ -39,10 +39,10 @@ SignatureBControls sanitiseSignatureB (const Parameters& params) noexcept;
 //     knee and range, once per call;
 //   - targetGainDb (levelDb, controls): the static law, dB;
 //   - releaseFactor (gainDb): how the release time scales with the gain;
-//   - prepare, clear, followMain<stereo> (index, x0, x1, link) for any state
-//     of its own that follows the input, and limit (channel, index, gainDb,
-//     rangeDb, controls) after smoothing; index is the sample's place in the
-//     current sub-chunk.
+//   - prepare, clear, followMain<stereo> (main lanes, link amounts, count)
+//     once per sub-chunk for any state of its own that follows the input,
+//     and limit (channel, index, gainDb, rangeDb, controls) after smoothing;
+//     index is the sample's place in the current sub-chunk.
 //
 // Each call runs in sub-chunks: the detector, the levels in dB and the law's
 // targets, which depend on the input alone, are worked out for the whole

@@ -4,6 +4,7 @@
 // instantiate the frame for one gain law.
 
 #include "engines/DetectorLevelDbArray.h"
+#include "engines/DetectorLevelRun.h"
 #include "engines/EngineCallChecks.h"
 #include "engines/LawTargets.h"
 #include "engines/LinkedLevelsDb.h"
@@ -221,29 +222,42 @@ template <bool stereo>
 void SignatureBEngine<Law>::detectLinkedLevels (float* const* channels, int start, int count, const BlockSetup& setup,
                                                 const float* const* sidechain, SubChunk& chunk) noexcept
 {
-    // The link ramp is advanced again, sample by sample, by the recursion.
-    LinearRamp link = linkRamp;
+    float detectorSamples[2][engineSubChunkLength];
     for (int i = 0; i < count; ++i)
     {
         const auto lanes = readLanes (channels, stereo, sidechain, setup.routing, start + i);
-        const auto& x = lanes.main;
-        const auto& s = lanes.detector;
-        chunk.main[0][i] = x[0];
-        chunk.main[1][i] = x[1];
+        for (int lane = 0; lane < 2; ++lane)
+        {
+            chunk.main[lane][i] = lanes.main[lane];
+            detectorSamples[lane][i] = lanes.detector[lane];
+        }
+    }
 
-        const double level[2] { detector.level (0, std::abs (s[0])), detector.level (1, std::abs (s[1])) };
-        const double amount = link.advance();
-        law.template followMain<stereo> (i, x[0], x[1], amount);
+    double levels[2][engineSubChunkLength];
+    const float* const samples[2] { detectorSamples[0], detectorSamples[1] };
+    double* const levelLanes[2] { levels[0], levels[1] };
+    detectorLevelRun (detector, samples, count, levelLanes);
 
-        const double loudest = std::max (level[0], level[1]);
+    // The link ramp is advanced again, sample by sample, by the recursion.
+    LinearRamp link = linkRamp;
+    double linkAmounts[engineSubChunkLength];
+    for (int i = 0; i < count; ++i)
+        linkAmounts[i] = link.advance();
+
+    const float* const main[2] { chunk.main[0], chunk.main[1] };
+    law.template followMain<stereo> (main, linkAmounts, count);
+
+    for (int i = 0; i < count; ++i)
+    {
+        const double loudest = std::max (levels[0][i], levels[1][i]);
         if constexpr (stereo)
         {
             for (int c = 0; c < 2; ++c)
-                chunk.linkedLevel[c][i] = level[c] + amount * (loudest - level[c]);
+                chunk.linkedLevel[c][i] = levels[c][i] + linkAmounts[i] * (loudest - levels[c][i]);
         }
         else
         {
-            chunk.linkedLevel[0][i] = setup.monoMainStereoDetector ? loudest : level[0];
+            chunk.linkedLevel[0][i] = setup.monoMainStereoDetector ? loudest : levels[0][i];
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "engines/UpwardResearch.h"
 
 #include "engines/ControlSanitising.h"
+#include "engines/DetectorLevelRun.h"
 #include "engines/EngineTiming.h"
 #include "engines/SignatureBEngineImpl.h"
 #include "engines/Smoothstep.h"
@@ -52,26 +53,32 @@ void UpwardLaw::clear() noexcept
 }
 
 template <bool stereo>
-void UpwardLaw::followMain (int index, double x0, double x1, double link) noexcept
+void UpwardLaw::followMain (const float* const* main, const double* link, int count) noexcept
 {
-    const double x[2] { x0, x1 };
-    for (int lane = 0; lane < 2; ++lane)
-        peakHold[lane] = std::max (peakHoldCoeff * peakHold[lane], mainDetector.level (lane, std::abs (x[lane])));
+    double mainLevels[2][engineSubChunkLength];
+    double* const levelLanes[2] { mainLevels[0], mainLevels[1] };
+    detectorLevelRun (mainDetector, main, count, levelLanes);
 
-    if constexpr (stereo)
+    for (int i = 0; i < count; ++i)
     {
-        const double highest = std::max (peakHold[0], peakHold[1]);
-        for (int c = 0; c < 2; ++c)
-            linkedHold[c][index] = peakHold[c] + link * (highest - peakHold[c]);
-    }
-    else
-    {
-        linkedHold[0][index] = peakHold[0];
+        for (int lane = 0; lane < 2; ++lane)
+            peakHold[lane] = std::max (peakHoldCoeff * peakHold[lane], mainLevels[lane][i]);
+
+        if constexpr (stereo)
+        {
+            const double highest = std::max (peakHold[0], peakHold[1]);
+            for (int c = 0; c < 2; ++c)
+                linkedHold[c][i] = peakHold[c] + link[i] * (highest - peakHold[c]);
+        }
+        else
+        {
+            linkedHold[0][i] = peakHold[0];
+        }
     }
 }
 
-template void UpwardLaw::followMain<false> (int, double, double, double) noexcept;
-template void UpwardLaw::followMain<true> (int, double, double, double) noexcept;
+template void UpwardLaw::followMain<false> (const float* const*, const double*, int) noexcept;
+template void UpwardLaw::followMain<true> (const float* const*, const double*, int) noexcept;
 
 double UpwardLaw::limit (int channel, int index, double gainDb, double rangeDb, const Controls& controls) const noexcept
 {

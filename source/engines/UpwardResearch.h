@@ -32,11 +32,11 @@ public:
     void prepare (double sampleRate) noexcept;
     void clear() noexcept;
 
-    // Once per sample of a sub-chunk (index), with the sanitised main samples
-    // (never the sidechain) and the current link amount: moves the held
-    // main-signal peak on and keeps its linked value for limit().
+    // Once per sub-chunk, with the sanitised main samples of both lanes
+    // (never the sidechain) and the link amount of each sample: moves the
+    // held main-signal peak on and keeps its linked values for limit().
     template <bool stereo>
-    void followMain (int index, double x0, double x1, double link) noexcept;
+    void followMain (const float* const* main, const double* link, int count) noexcept;
 
     // The smoothed boost of sample `index` of the sub-chunk kept within the
     // range and the held peak's headroom.
