@@ -142,10 +142,16 @@ void RXLResearch::processSubChunk (float* const* channels, int start, int count,
     detectorLevelDbArray (chunk.linkedLevel[0], chunk.levelDb[0], count);
     if constexpr (stereo)
         secondChannelLevelsDb (chunk.linkedLevel[0], chunk.linkedLevel[1], chunk.levelDb[0], chunk.levelDb[1], count);
-    constexpr int numChannels = stereo ? 2 : 1;
-    for (int c = 0; c < numChannels; ++c)
+    for (int i = 0; i < count; ++i)
+        chunk.levelAction[0][i] = setup.curve.levelAction (chunk.levelDb[0][i]);
+    if constexpr (stereo)
+    {
+        // A second channel at the very same level asks for the same action.
         for (int i = 0; i < count; ++i)
-            chunk.levelAction[c][i] = setup.curve.levelAction (chunk.levelDb[c][i]);
+            chunk.levelAction[1][i] = std::bit_cast<std::uint32_t> (chunk.levelDb[1][i]) == std::bit_cast<std::uint32_t> (chunk.levelDb[0][i])
+                                          ? chunk.levelAction[0][i]
+                                          : setup.curve.levelAction (chunk.levelDb[1][i]);
+    }
 
     smoothActions<stereo> (start, count, setup, gainReductionOut, actionOut, chunk);
 
