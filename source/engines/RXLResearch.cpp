@@ -148,9 +148,10 @@ void RXLResearch::processSubChunk (float* const* channels, int start, int count,
     {
         // A second channel at the very same level asks for the same action.
         for (int i = 0; i < count; ++i)
-            chunk.levelAction[1][i] = std::bit_cast<std::uint32_t> (chunk.levelDb[1][i]) == std::bit_cast<std::uint32_t> (chunk.levelDb[0][i])
-                                          ? chunk.levelAction[0][i]
-                                          : setup.curve.levelAction (chunk.levelDb[1][i]);
+            chunk.levelAction[1][i] =
+                std::bit_cast<std::uint32_t> (chunk.levelDb[1][i]) == std::bit_cast<std::uint32_t> (chunk.levelDb[0][i])
+                    ? chunk.levelAction[0][i]
+                    : setup.curve.levelAction (chunk.levelDb[1][i]);
     }
 
     smoothActions<stereo> (start, count, setup, gainReductionOut, actionOut, chunk);
@@ -170,8 +171,8 @@ void RXLResearch::processSubChunk (float* const* channels, int start, int count,
 }
 
 template <bool stereo>
-void RXLResearch::detectLinkedLevels (float* const* channels, int start, int count, const BlockSetup& setup,
-                                      const float* const* sidechain, SubChunk& chunk) noexcept
+void RXLResearch::detectLinkedLevels (float* const* channels, int start, int count, const BlockSetup& setup, const float* const* sidechain,
+                                      SubChunk& chunk) noexcept
 {
     float detectorSamples[2][engineSubChunkLength];
     for (int i = 0; i < count; ++i)

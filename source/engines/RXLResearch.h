@@ -80,15 +80,13 @@ private:
     double smoothed (int channel, double target, const BlockTiming& timing) noexcept;
 
     template <bool stereo>
-    void processSubChunk (float* const* channels, int start, int count, const BlockSetup& setup, float* gainReductionOut,
-                          float* actionOut, const float* const* sidechain, MixFrame* frames, EngineOutput output,
-                          SubChunk& chunk) noexcept;
+    void processSubChunk (float* const* channels, int start, int count, const BlockSetup& setup, float* gainReductionOut, float* actionOut,
+                          const float* const* sidechain, MixFrame* frames, EngineOutput output, SubChunk& chunk) noexcept;
     template <bool stereo>
     void detectLinkedLevels (float* const* channels, int start, int count, const BlockSetup& setup, const float* const* sidechain,
                              SubChunk& chunk) noexcept;
     template <bool stereo>
-    void smoothActions (int start, int count, const BlockSetup& setup, float* gainReductionOut, float* actionOut,
-                        SubChunk& chunk) noexcept;
+    void smoothActions (int start, int count, const BlockSetup& setup, float* gainReductionOut, float* actionOut, SubChunk& chunk) noexcept;
     template <bool stereo>
     void writeOutputs (float* const* channels, int start, int count, MixFrame* frames, const SubChunk& chunk) noexcept;
 

@@ -6,9 +6,9 @@
 #include "engines/DetectorLevelDbArray.h"
 #include "engines/DetectorLevelRun.h"
 #include "engines/EngineCallChecks.h"
+#include "engines/LaneSamples.h"
 #include "engines/LawTargets.h"
 #include "engines/LinkedLevelsDb.h"
-#include "engines/LaneSamples.h"
 #include "engines/SignatureBEngine.h"
 #include "engines/WetGainFactor.h"
 
@@ -172,7 +172,8 @@ bool SignatureBEngine<Law>::process (float* const* channels, int numChannels, in
 
     const bool stereo = numChannels == 2;
     const auto controls = sanitiseSignatureB (params);
-    const BlockSetup setup { routing, ! stereo && routing.detectorChannels == 2, controls, Law::controlsFor (params), timingFor (controls) };
+    const BlockSetup setup { routing, ! stereo && routing.detectorChannels == 2, controls, Law::controlsFor (params),
+                             timingFor (controls) };
     retargetRamps (controls, stereo, setup.timing.rampLength);
 
     SubChunk chunk;
@@ -190,9 +191,8 @@ bool SignatureBEngine<Law>::process (float* const* channels, int numChannels, in
 
 template <typename Law>
 template <bool stereo>
-void SignatureBEngine<Law>::processSubChunk (float* const* channels, int start, int count, const BlockSetup& setup,
-                                             float* gainReductionOut, const float* const* sidechain, MixFrame* frames,
-                                             EngineOutput output, SubChunk& chunk) noexcept
+void SignatureBEngine<Law>::processSubChunk (float* const* channels, int start, int count, const BlockSetup& setup, float* gainReductionOut,
+                                             const float* const* sidechain, MixFrame* frames, EngineOutput output, SubChunk& chunk) noexcept
 {
     // The detector and the law's targets depend on the input alone, so they
     // run over the whole sub-chunk before the gain recursion.
