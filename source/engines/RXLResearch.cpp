@@ -162,12 +162,7 @@ void RXLResearch::processSubChunk (float* const* channels, int start, int count,
         return;
     }
 
-    for (int i = 0; i < count; ++i)
-    {
-        wetRamp.advance();
-        dryRamp.advance();
-        makeupRamp.advance();
-    }
+    advanceRamps (count, wetRamp, dryRamp, makeupRamp);
 }
 
 template <bool stereo>
@@ -175,15 +170,7 @@ void RXLResearch::detectLinkedLevels (float* const* channels, int start, int cou
                                       SubChunk& chunk) noexcept
 {
     float detectorSamples[2][engineSubChunkLength];
-    for (int i = 0; i < count; ++i)
-    {
-        const auto lanes = readLanes (channels, stereo, sidechain, setup.routing, start + i);
-        for (int lane = 0; lane < 2; ++lane)
-        {
-            chunk.main[lane][i] = lanes.main[lane];
-            detectorSamples[lane][i] = lanes.detector[lane];
-        }
-    }
+    readLaneRun (channels, stereo, sidechain, setup.routing, start, count, chunk.main, detectorSamples);
 
     double levels[2][engineSubChunkLength];
     double mainLevels[2][engineSubChunkLength];

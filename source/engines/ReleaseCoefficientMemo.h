@@ -1,39 +1,18 @@
 #pragma once
 
+#include "engines/CoefficientMemo.h"
 #include "engines/EngineTiming.h"
-
-#include <bit>
-#include <cstdint>
 
 namespace varncomp
 {
 
-// onePoleCoefficient (timeMs / 1000, sampleRate) with its last answer kept: a
-// release time that rests (a release factor at one of its ends, or none at
-// all) costs no exponential per sample. The answer depends on the two
-// arguments alone, so the memo never changes a result.
-class ReleaseCoefficientMemo
+// The signature-B release coefficient of a time already scaled and limited
+// (ms), as onePoleCoefficient (timeMs / 1000, sampleRate).
+inline double releaseCoefficientOfMs (double timeMs, double sampleRate) noexcept
 {
-public:
-    double coefficient (double timeMs, double sampleRate) noexcept
-    {
-        const auto msBits = std::bit_cast<std::uint64_t> (timeMs);
-        const auto rateBits = std::bit_cast<std::uint64_t> (sampleRate);
-        if (! valid || msBits != lastMsBits || rateBits != lastRateBits)
-        {
-            lastCoefficient = onePoleCoefficient (timeMs / 1000.0, sampleRate);
-            lastMsBits = msBits;
-            lastRateBits = rateBits;
-            valid = true;
-        }
-        return lastCoefficient;
-    }
+    return onePoleCoefficient (timeMs / 1000.0, sampleRate);
+}
 
-private:
-    std::uint64_t lastMsBits = 0;
-    std::uint64_t lastRateBits = 0;
-    double lastCoefficient = 0.0;
-    bool valid = false;
-};
+using ReleaseCoefficientMemo = CoefficientMemo<releaseCoefficientOfMs>;
 
 } // namespace varncomp

@@ -209,12 +209,7 @@ void SignatureBEngine<Law>::processSubChunk (float* const* channels, int start, 
         return;
     }
 
-    for (int i = 0; i < count; ++i)
-    {
-        wetRamp.advance();
-        dryRamp.advance();
-        makeupRamp.advance();
-    }
+    advanceRamps (count, wetRamp, dryRamp, makeupRamp);
 }
 
 template <typename Law>
@@ -223,15 +218,7 @@ void SignatureBEngine<Law>::detectLinkedLevels (float* const* channels, int star
                                                 const float* const* sidechain, SubChunk& chunk) noexcept
 {
     float detectorSamples[2][engineSubChunkLength];
-    for (int i = 0; i < count; ++i)
-    {
-        const auto lanes = readLanes (channels, stereo, sidechain, setup.routing, start + i);
-        for (int lane = 0; lane < 2; ++lane)
-        {
-            chunk.main[lane][i] = lanes.main[lane];
-            detectorSamples[lane][i] = lanes.detector[lane];
-        }
-    }
+    readLaneRun (channels, stereo, sidechain, setup.routing, start, count, chunk.main, detectorSamples);
 
     double levels[2][engineSubChunkLength];
     const float* const samples[2] { detectorSamples[0], detectorSamples[1] };
