@@ -14,10 +14,13 @@ struct DownwardLaw
 
     void prepare (double) noexcept {}
     void clear() noexcept {}
-    void followMain (double, double, double, bool) noexcept {}
+    template <bool stereo>
+    void followMain (const float* const*, const double*, int) noexcept
+    {
+    }
 
     template <typename Controls>
-    static double limit (int, double gainDb, double rangeDb, const Controls&) noexcept
+    static double limit (int, int, double gainDb, double rangeDb, const Controls&) noexcept
     {
         return std::max (-rangeDb, gainDb);
     }

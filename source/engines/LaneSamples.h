@@ -2,6 +2,7 @@
 
 #include "engines/ControlSanitising.h"
 #include "engines/EngineCallChecks.h"
+#include "engines/EngineSubChunk.h"
 
 #include <cmath>
 
@@ -34,6 +35,22 @@ inline LaneSamples readLanes (float* const* channels, bool stereo, const float* 
         lanes.detector[1] = lanes.main[1];
     }
     return lanes;
+}
+
+// readLanes for `count` samples from `start` on, lane by lane into main and
+// detector (arrays of engineSubChunkLength floats per lane).
+inline void readLaneRun (float* const* channels, bool stereo, const float* const* sidechain, const DetectorRouting& routing, int start,
+                         int count, float (*main)[engineSubChunkLength], float (*detector)[engineSubChunkLength]) noexcept
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const auto lanes = readLanes (channels, stereo, sidechain, routing, start + i);
+        for (int lane = 0; lane < 2; ++lane)
+        {
+            main[lane][i] = lanes.main[lane];
+            detector[lane][i] = lanes.detector[lane];
+        }
+    }
 }
 
 } // namespace varncomp

@@ -56,4 +56,13 @@ struct LinearRamp
     }
 };
 
+// Moves ramps on by `samples` steps whose values nobody reads (an engine in
+// EngineOutput::stateOnly); the same steps as advance(), so no drift.
+template <typename... Ramps>
+void advanceRamps (int samples, Ramps&... ramps) noexcept
+{
+    for (int i = 0; i < samples; ++i)
+        (ramps.advance(), ...);
+}
+
 } // namespace varncomp

@@ -1,11 +1,12 @@
 #include "engines/RXLResearch.h"
 
 #include "engines/ControlSanitising.h"
-#include "engines/DetectorLevelDb.h"
+#include "engines/DetectorLevelDbArray.h"
+#include "engines/DetectorLevelRun.h"
 #include "engines/EngineCallChecks.h"
 #include "engines/EngineTiming.h"
 #include "engines/LaneSamples.h"
-#include "engines/Smoothstep.h"
+#include "engines/LinkedLevelsDb.h"
 #include "engines/WetGainFactor.h"
 
 #include <algorithm>
@@ -59,32 +60,7 @@ void RXLResearch::reset() noexcept
 
 float RXLResearch::targetActionDb (float levelDb, float peakDb, const Parameters& params) noexcept
 {
-    const double level = finiteOr (levelDb, -240.0f);
-    const double threshold = finiteOr (params.thresholdDb, -18.0f);
-    const double knee = finiteOrLimited (params.kneeDb, 0.0f, 0.0f, 72.0f);
-
-    double over = level - threshold;
-    if (knee > 0.0)
-    {
-        const double size = std::abs (over);
-        over = size < knee / 2.0 ? over * size / knee : std::copysign (size - knee / 4.0, over);
-    }
-
-    const double slope = finiteOrLimited (params.slope, 0.0f, 0.0f, 1.0f);
-    const double range = finiteOrLimited (params.rangeDb, 60.0f, 0.0f, 120.0f);
-    double action = static_cast<float> (std::clamp (-slope * over, -range, range));
-
-    if (action > 0.0)
-    {
-        // Boosts fade in between -90 and -78 dBFS and stop at the threshold.
-        const double fade = std::clamp ((level + 90.0) / 12.0, 0.0, 1.0);
-        const float boost = static_cast<float> (smoothstep (fade)) * static_cast<float> (action);
-        const double headroom = std::max (threshold - finiteOr (peakDb, -240.0f), 0.0);
-        action = std::min (headroom, static_cast<double> (boost));
-    }
-
-    const auto result = static_cast<float> (action);
-    return std::isfinite (result) ? result : 0.0f;
+    return RXLCurve::from (params).targetActionDb (levelDb, peakDb);
 }
 
 RXLResearch::BlockTiming RXLResearch::timingFor (const Parameters& params) const noexcept
@@ -139,88 +115,174 @@ bool RXLResearch::processWithMixFrames (float* const* channels, int numChannels,
         return false;
 
     const bool stereo = numChannels == 2;
-    const bool monoMainStereoDetector = ! stereo && routing.detectorChannels == 2;
-    const double threshold = finiteOr (params.thresholdDb, -18.0f);
-    const auto timing = timingFor (params);
+    const BlockSetup setup { routing, ! stereo && routing.detectorChannels == 2, RXLCurve::from (params), timingFor (params) };
     retargetRamps (params);
 
-    for (int i = 0; i < numSamples; ++i)
+    SubChunk chunk;
+    for (int start = 0; start < numSamples; start += engineSubChunkLength)
     {
-        const auto lanes = readLanes (channels, stereo, sidechain, routing, i);
-        const auto& x = lanes.main;
-        const auto& s = lanes.detector;
-
-        double level[2] {};
-        for (int lane = 0; lane < 2; ++lane)
-        {
-            level[lane] = detector.level (lane, std::abs (s[lane]));
-            const double mainLevel = mainDetector.level (lane, std::abs (x[lane]));
-            peakHold[lane] = std::max (peakHoldCoeff * peakHold[lane], std::max (static_cast<double> (std::abs (x[lane])), mainLevel));
-        }
-
-        const double link = linkRamp.advance();
-        const double range = rangeRamp.advance();
-        const double wet = wetRamp.advance();
-        const double dry = dryRamp.advance();
-        const double makeup = makeupRamp.advance();
-
-        const double loudest = std::max (level[0], level[1]);
-        const double highestPeak = std::max (peakHold[0], peakHold[1]);
-        double linkedLevel[2] {};
-        double linkedPeak[2] {};
-        for (int c = 0; c < numChannels; ++c)
-        {
-            linkedLevel[c] = monoMainStereoDetector ? loudest : level[c] + link * (loudest - level[c]);
-            linkedPeak[c] = stereo ? peakHold[c] + link * (highestPeak - peakHold[c]) : peakHold[0];
-        }
-        float levelDb[2] {};
-        detectorLevelsDb (linkedLevel, numChannels, levelDb);
-        // Fully linked channels mostly share one peak: one logarithm then.
-        double peakDb[2] {};
-        peakDb[0] = decibels (linkedPeak[0]);
-        peakDb[1] = stereo && linkedPeak[1] != linkedPeak[0] ? decibels (linkedPeak[1]) : peakDb[0];
-
-        // The curve is a pure function of level and peak: a second channel
-        // with the very same pair takes the first one's target.
-        double targets[2] {};
-        targets[0] = targetActionDb (levelDb[0], static_cast<float> (peakDb[0]), params);
+        const int count = std::min (engineSubChunkLength, numSamples - start);
         if (stereo)
-            targets[1] = std::bit_cast<std::uint32_t> (levelDb[1]) == std::bit_cast<std::uint32_t> (levelDb[0]) &&
-                                 std::bit_cast<std::uint64_t> (peakDb[1]) == std::bit_cast<std::uint64_t> (peakDb[0])
-                             ? targets[0]
-                             : targetActionDb (levelDb[1], static_cast<float> (peakDb[1]), params);
+            processSubChunk<true> (channels, start, count, setup, gainReductionOut, actionOut, sidechain, frames, output, chunk);
+        else
+            processSubChunk<false> (channels, start, count, setup, gainReductionOut, actionOut, sidechain, frames, output, chunk);
+    }
+
+    return true;
+}
+
+template <bool stereo>
+void RXLResearch::processSubChunk (float* const* channels, int start, int count, const BlockSetup& setup, float* gainReductionOut,
+                                   float* actionOut, const float* const* sidechain, MixFrame* frames, EngineOutput output,
+                                   SubChunk& chunk) noexcept
+{
+    // Detector, levels in dB and the level's part of the curve depend on the
+    // input alone; they run over the whole sub-chunk before the recursion.
+    detectLinkedLevels<stereo> (channels, start, count, setup, sidechain, chunk);
+    detectorLevelDbArray (chunk.linkedLevel[0], chunk.levelDb[0], count);
+    if constexpr (stereo)
+        secondChannelLevelsDb (chunk.linkedLevel[0], chunk.linkedLevel[1], chunk.levelDb[0], chunk.levelDb[1], count);
+    for (int i = 0; i < count; ++i)
+        chunk.levelAction[0][i] = setup.curve.levelAction (chunk.levelDb[0][i]);
+    if constexpr (stereo)
+    {
+        // A second channel at the very same level asks for the same action.
+        for (int i = 0; i < count; ++i)
+            chunk.levelAction[1][i] =
+                std::bit_cast<std::uint32_t> (chunk.levelDb[1][i]) == std::bit_cast<std::uint32_t> (chunk.levelDb[0][i])
+                    ? chunk.levelAction[0][i]
+                    : setup.curve.levelAction (chunk.levelDb[1][i]);
+    }
+
+    smoothActions<stereo> (start, count, setup, gainReductionOut, actionOut, chunk);
+
+    if (output == EngineOutput::full)
+    {
+        writeOutputs<stereo> (channels, start, count, frames, chunk);
+        return;
+    }
+
+    advanceRamps (count, wetRamp, dryRamp, makeupRamp);
+}
+
+template <bool stereo>
+void RXLResearch::detectLinkedLevels (float* const* channels, int start, int count, const BlockSetup& setup, const float* const* sidechain,
+                                      SubChunk& chunk) noexcept
+{
+    float detectorSamples[2][engineSubChunkLength];
+    readLaneRun (channels, stereo, sidechain, setup.routing, start, count, chunk.main, detectorSamples);
+
+    double levels[2][engineSubChunkLength];
+    double mainLevels[2][engineSubChunkLength];
+    const float* const samples[2] { detectorSamples[0], detectorSamples[1] };
+    const float* const main[2] { chunk.main[0], chunk.main[1] };
+    double* const levelLanes[2] { levels[0], levels[1] };
+    double* const mainLevelLanes[2] { mainLevels[0], mainLevels[1] };
+    detectorLevelRun (detector, samples, count, levelLanes);
+    detectorLevelRun (mainDetector, main, count, mainLevelLanes);
+
+    // The link ramp is advanced again, sample by sample, by the recursion.
+    LinearRamp link = linkRamp;
+    for (int i = 0; i < count; ++i)
+    {
+        for (int lane = 0; lane < 2; ++lane)
+            peakHold[lane] =
+                std::max (peakHoldCoeff * peakHold[lane], std::max (static_cast<double> (std::abs (main[lane][i])), mainLevels[lane][i]));
+
+        const double amount = link.advance();
+        const double loudest = std::max (levels[0][i], levels[1][i]);
+        if constexpr (stereo)
+        {
+            const double highestPeak = std::max (peakHold[0], peakHold[1]);
+            for (int c = 0; c < 2; ++c)
+            {
+                chunk.linkedLevel[c][i] = levels[c][i] + amount * (loudest - levels[c][i]);
+                chunk.linkedPeak[c][i] = peakHold[c] + amount * (highestPeak - peakHold[c]);
+            }
+        }
+        else
+        {
+            chunk.linkedLevel[0][i] = setup.monoMainStereoDetector ? loudest : levels[0][i] + amount * (loudest - levels[0][i]);
+            chunk.linkedPeak[0][i] = peakHold[0];
+        }
+    }
+}
+
+template <bool stereo>
+void RXLResearch::smoothActions (int start, int count, const BlockSetup& setup, float* gainReductionOut, float* actionOut,
+                                 SubChunk& chunk) noexcept
+{
+    constexpr int numChannels = stereo ? 2 : 1;
+    const auto& curve = setup.curve;
+    for (int i = 0; i < count; ++i)
+    {
+        linkRamp.advance();
+        const double range = rangeRamp.advance();
+
+        // The held peak in dB is needed only by a boost, asked for or
+        // smoothed; its logarithm is taken then, once per channel.
+        double peakDb[2] {};
+        bool peakKnown[2] {};
+        const auto peakDbOf = [&] (int c)
+        {
+            if (! peakKnown[c])
+            {
+                peakDb[c] = decibels (chunk.linkedPeak[c][i]);
+                peakKnown[c] = true;
+            }
+            return peakDb[c];
+        };
 
         for (int c = 0; c < numChannels; ++c)
         {
-            const double headroom = std::max (0.0, threshold - peakDb[c]);
-            gainState[c] = std::clamp (smoothed (c, targets[c], timing), -range, std::min (range, headroom));
+            double action = chunk.levelAction[c][i];
+            if (action > 0.0)
+                action = curve.boostWithinHeadroom (RXLCurve::fadedBoost (chunk.levelDb[c][i], action), static_cast<float> (peakDbOf (c)));
+            const double target = RXLCurve::finished (action);
+
+            // Clamped to the range and, for a boost, to the headroom above
+            // the held peak (which is never below 0, so a cut ignores it).
+            const double state = smoothed (c, target, setup.timing);
+            if (state > 0.0)
+                gainState[c] = std::clamp (state, -range, std::min (range, std::max (0.0, curve.thresholdDb - peakDbOf (c))));
+            else
+                gainState[c] = state < -range ? -range : state;
+            chunk.action[c][i] = gainState[c];
         }
 
         const double action = stereo && std::abs (gainState[1]) > std::abs (gainState[0]) ? gainState[1] : gainState[0];
         if (actionOut != nullptr)
-            actionOut[i] = static_cast<float> (action);
+            actionOut[start + i] = static_cast<float> (action);
         if (gainReductionOut != nullptr)
-            gainReductionOut[i] = std::max (0.0f, -static_cast<float> (action));
+            gainReductionOut[start + i] = std::max (0.0f, -static_cast<float> (action));
+    }
+}
 
-        if (output == EngineOutput::stateOnly)
-            continue;
+template <bool stereo>
+void RXLResearch::writeOutputs (float* const* channels, int start, int count, MixFrame* frames, const SubChunk& chunk) noexcept
+{
+    constexpr int numChannels = stereo ? 2 : 1;
+    for (int i = 0; i < count; ++i)
+    {
+        const double wet = wetRamp.advance();
+        const double dry = dryRamp.advance();
+        const double makeup = makeupRamp.advance();
 
+        const double gains[2] { chunk.action[0][i], stereo ? chunk.action[1][i] : 0.0 };
         double factor[2] {};
-        for (int c = 0; c < numChannels; ++c)
-            factor[c] = wetGainFactor (gainState[c], makeup);
+        wetGainFactors (gains, numChannels, makeup, factor);
 
+        const float x[2] { chunk.main[0][i], chunk.main[1][i] };
         if (frames != nullptr)
-            frames[i] = { { x[0], x[1] }, { gainState[0], stereo ? gainState[1] : 0.0 }, wet, dry, makeup, { factor[0], factor[1] } };
+            frames[start + i] = { { x[0], x[1] }, { gains[0], gains[1] }, wet, dry, makeup, { factor[0], factor[1] } };
 
         for (int c = 0; c < numChannels; ++c)
         {
             const double y = (factor[c] * wet + dry) * x[c];
             const bool representable = std::abs (y) <= static_cast<double> (std::numeric_limits<float>::max());
-            channels[c][i] = representable ? static_cast<float> (y) : 0.0f;
+            channels[c][start + i] = representable ? static_cast<float> (y) : 0.0f;
         }
     }
-
-    return true;
 }
 
 } // namespace varncomp

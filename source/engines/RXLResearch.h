@@ -1,9 +1,12 @@
 #pragma once
 
+#include "engines/EngineCallChecks.h"
 #include "engines/EngineParameters.h"
+#include "engines/EngineSubChunk.h"
 #include "engines/EngineTiming.h"
 #include "engines/LinearRamp.h"
 #include "engines/RXLCoefficientTable.h"
+#include "engines/RXLCurve.h"
 #include "engines/SineCalibratedDetector.h"
 
 #include <cstddef>
@@ -52,9 +55,40 @@ private:
         std::uint64_t holdSamples;
     };
 
+    // What stays fixed for a whole call.
+    struct BlockSetup
+    {
+        DetectorRouting routing;
+        bool monoMainStereoDetector;
+        RXLCurve curve;
+        BlockTiming timing;
+    };
+
+    // The per-sample values one sub-chunk hands from pass to pass.
+    struct SubChunk
+    {
+        float main[2][engineSubChunkLength];
+        double linkedLevel[2][engineSubChunkLength];
+        double linkedPeak[2][engineSubChunkLength];
+        float levelDb[2][engineSubChunkLength];
+        double levelAction[2][engineSubChunkLength];
+        double action[2][engineSubChunkLength];
+    };
+
     BlockTiming timingFor (const Parameters& params) const noexcept;
     void retargetRamps (const Parameters& params) noexcept;
     double smoothed (int channel, double target, const BlockTiming& timing) noexcept;
+
+    template <bool stereo>
+    void processSubChunk (float* const* channels, int start, int count, const BlockSetup& setup, float* gainReductionOut, float* actionOut,
+                          const float* const* sidechain, MixFrame* frames, EngineOutput output, SubChunk& chunk) noexcept;
+    template <bool stereo>
+    void detectLinkedLevels (float* const* channels, int start, int count, const BlockSetup& setup, const float* const* sidechain,
+                             SubChunk& chunk) noexcept;
+    template <bool stereo>
+    void smoothActions (int start, int count, const BlockSetup& setup, float* gainReductionOut, float* actionOut, SubChunk& chunk) noexcept;
+    template <bool stereo>
+    void writeOutputs (float* const* channels, int start, int count, MixFrame* frames, const SubChunk& chunk) noexcept;
 
     RXLCoefficientTable coefficients;
     double sampleRate = defaultEngineSampleRate;

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "engines/CoefficientMemo.h"
 #include "engines/EngineTiming.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 
 namespace varncomp
 {
@@ -25,32 +24,8 @@ inline double scaledReleaseCoefficient (double releaseMs, double sampleRate) noe
     return onePoleCoefficient (timeMs * 0.001, sampleRate);
 }
 
-// scaledReleaseCoefficient with its last answer kept: a release time that
-// repeats (merged channels, a scale resting at one of its limits) costs no
-// second exponential. The answer depends on the two arguments alone.
-class ScaledReleaseMemo
-{
-public:
-    double coefficient (double releaseMs, double sampleRate) noexcept
-    {
-        const auto msBits = std::bit_cast<std::uint64_t> (releaseMs);
-        const auto rateBits = std::bit_cast<std::uint64_t> (sampleRate);
-        if (! valid || msBits != lastMsBits || rateBits != lastRateBits)
-        {
-            lastCoefficient = scaledReleaseCoefficient (releaseMs, sampleRate);
-            lastMsBits = msBits;
-            lastRateBits = rateBits;
-            valid = true;
-        }
-        return lastCoefficient;
-    }
-
-private:
-    std::uint64_t lastMsBits = 0;
-    std::uint64_t lastRateBits = 0;
-    double lastCoefficient = 0.0;
-    bool valid = false;
-};
+// scaledReleaseCoefficient with its last answer kept.
+using ScaledReleaseMemo = CoefficientMemo<scaledReleaseCoefficient>;
 
 // Shared no-op hooks of the rules that remember nothing between samples.
 struct MemorylessRelease

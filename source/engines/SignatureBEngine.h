@@ -1,9 +1,12 @@
 #pragma once
 
+#include "engines/EngineCallChecks.h"
 #include "engines/EngineParameters.h"
+#include "engines/EngineSubChunk.h"
 #include "engines/EngineTiming.h"
 #include "engines/LinearRamp.h"
 #include "engines/PeakMeanSquareDetector.h"
+#include "engines/ReleaseCoefficientMemo.h"
 
 #include <cstdint>
 
@@ -36,8 +39,14 @@ SignatureBControls sanitiseSignatureB (const Parameters& params) noexcept;
 //     knee and range, once per call;
 //   - targetGainDb (levelDb, controls): the static law, dB;
 //   - releaseFactor (gainDb): how the release time scales with the gain;
-//   - prepare, clear, followMain (x0, x1, link, stereo) for any state of its
-//     own, and limit (channel, gainDb, rangeDb, controls) after smoothing.
+//   - prepare, clear, followMain<stereo> (main lanes, link amounts, count)
+//     once per sub-chunk for any state of its own that follows the input,
+//     and limit (channel, index, gainDb, rangeDb, controls) after smoothing;
+//     index is the sample's place in the current sub-chunk.
+//
+// Each call runs in sub-chunks: the detector, the levels in dB and the law's
+// targets, which depend on the input alone, are worked out for the whole
+// sub-chunk first, then the gain recursion, then the output.
 //
 // Sample counts are rounded down (ramps, hold), unlike the signature-A
 // engines, and all five ramps take 5 ms, make-up included. Audio thread only;
@@ -80,12 +89,45 @@ private:
         std::uint32_t rampLength;
     };
 
+    // What stays fixed for a whole call.
+    struct BlockSetup
+    {
+        DetectorRouting routing;
+        bool monoMainStereoDetector;
+        SignatureBControls controls;
+        typename Law::Controls lawControls;
+        BlockTiming timing;
+    };
+
+    // The per-sample values one sub-chunk hands from pass to pass.
+    struct SubChunk
+    {
+        float main[2][engineSubChunkLength];
+        double linkedLevel[2][engineSubChunkLength];
+        float levelDb[2][engineSubChunkLength];
+        double target[2][engineSubChunkLength];
+        double appliedGain[2][engineSubChunkLength];
+    };
+
     BlockTiming timingFor (const SignatureBControls& controls) const noexcept;
     void retargetRamps (const SignatureBControls& controls, bool stereo, std::uint32_t rampLength) noexcept;
-    double releaseCoefficient (double releaseMs, double gainDb) const noexcept;
+    double releaseCoefficient (double releaseMs, double gainDb) noexcept;
     double smoothed (int channel, double target, const BlockTiming& timing, double releaseMs) noexcept;
     void mergeChannels() noexcept;
     void linkGains (bool stereo, bool linkWasRunning, std::uint32_t rampLength) noexcept;
+
+    template <bool stereo>
+    void processSubChunk (float* const* channels, int start, int count, const BlockSetup& setup, float* gainReductionOut,
+                          const float* const* sidechain, MixFrame* frames, EngineOutput output, SubChunk& chunk) noexcept;
+    template <bool stereo>
+    void detectLinkedLevels (float* const* channels, int start, int count, const BlockSetup& setup, const float* const* sidechain,
+                             SubChunk& chunk) noexcept;
+    template <bool stereo>
+    void computeTargets (int count, const BlockSetup& setup, SubChunk& chunk) const noexcept;
+    template <bool stereo>
+    void smoothGains (int start, int count, const BlockSetup& setup, float* gainReductionOut, SubChunk& chunk) noexcept;
+    template <bool stereo>
+    void writeOutputs (float* const* channels, int start, int count, MixFrame* frames, const SubChunk& chunk) noexcept;
 
     double sampleRate = defaultEngineSampleRate;
     PeakMeanSquareDetector<Law::detectorShape> detector;
@@ -94,6 +136,7 @@ private:
     double linkedGain[2] {};
     std::int32_t holdCounter[2] {};
     LinearRamp linkRamp, rangeRamp, wetRamp, dryRamp, makeupRamp;
+    ReleaseCoefficientMemo releaseMemo;
 };
 
 } // namespace varncomp

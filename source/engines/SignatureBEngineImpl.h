@@ -3,9 +3,12 @@
 // Member definitions of SignatureBEngine; included only by the .cpp files that
 // instantiate the frame for one gain law.
 
-#include "engines/DetectorLevelDb.h"
+#include "engines/DetectorLevelDbArray.h"
+#include "engines/DetectorLevelRun.h"
 #include "engines/EngineCallChecks.h"
 #include "engines/LaneSamples.h"
+#include "engines/LawTargets.h"
+#include "engines/LinkedLevelsDb.h"
 #include "engines/SignatureBEngine.h"
 #include "engines/WetGainFactor.h"
 
@@ -99,10 +102,10 @@ void SignatureBEngine<Law>::retargetRamps (const SignatureBControls& controls, b
 }
 
 template <typename Law>
-double SignatureBEngine<Law>::releaseCoefficient (double releaseMs, double gainDb) const noexcept
+double SignatureBEngine<Law>::releaseCoefficient (double releaseMs, double gainDb) noexcept
 {
     const double scaledMs = std::clamp (releaseMs * Law::releaseFactor (gainDb), 5.0, 10000.0);
-    return onePoleCoefficient (scaledMs / 1000.0, sampleRate);
+    return releaseMemo.coefficient (scaledMs, sampleRate);
 }
 
 template <typename Law>
@@ -168,83 +171,167 @@ bool SignatureBEngine<Law>::process (float* const* channels, int numChannels, in
         return true;
 
     const bool stereo = numChannels == 2;
-    const bool monoMainStereoDetector = ! stereo && routing.detectorChannels == 2;
     const auto controls = sanitiseSignatureB (params);
-    const auto lawControls = Law::controlsFor (params);
-    const auto timing = timingFor (controls);
-    retargetRamps (controls, stereo, timing.rampLength);
+    const BlockSetup setup { routing, ! stereo && routing.detectorChannels == 2, controls, Law::controlsFor (params),
+                             timingFor (controls) };
+    retargetRamps (controls, stereo, setup.timing.rampLength);
 
-    for (int i = 0; i < numSamples; ++i)
+    SubChunk chunk;
+    for (int start = 0; start < numSamples; start += engineSubChunkLength)
     {
-        const auto lanes = readLanes (channels, stereo, sidechain, routing, i);
-        const auto& x = lanes.main;
-        const auto& s = lanes.detector;
-
-        const double level[2] { detector.level (0, std::abs (s[0])), detector.level (1, std::abs (s[1])) };
-
-        const bool linkWasRunning = linkRamp.remaining > 0;
-        const double link = linkRamp.advance();
-        law.followMain (x[0], x[1], link, stereo);
-
-        const double loudest = std::max (level[0], level[1]);
-        double linkedLevel[2] { monoMainStereoDetector ? loudest : level[0], 0.0 };
+        const int count = std::min (engineSubChunkLength, numSamples - start);
         if (stereo)
+            processSubChunk<true> (channels, start, count, setup, gainReductionOut, sidechain, frames, output, chunk);
+        else
+            processSubChunk<false> (channels, start, count, setup, gainReductionOut, sidechain, frames, output, chunk);
+    }
+
+    return true;
+}
+
+template <typename Law>
+template <bool stereo>
+void SignatureBEngine<Law>::processSubChunk (float* const* channels, int start, int count, const BlockSetup& setup, float* gainReductionOut,
+                                             const float* const* sidechain, MixFrame* frames, EngineOutput output, SubChunk& chunk) noexcept
+{
+    // The detector and the law's targets depend on the input alone, so they
+    // run over the whole sub-chunk before the gain recursion.
+    detectLinkedLevels<stereo> (channels, start, count, setup, sidechain, chunk);
+    detectorLevelDbArray (chunk.linkedLevel[0], chunk.levelDb[0], count);
+    if constexpr (stereo)
+        secondChannelLevelsDb (chunk.linkedLevel[0], chunk.linkedLevel[1], chunk.levelDb[0], chunk.levelDb[1], count);
+    computeTargets<stereo> (count, setup, chunk);
+    smoothGains<stereo> (start, count, setup, gainReductionOut, chunk);
+
+    if (output == EngineOutput::full)
+    {
+        writeOutputs<stereo> (channels, start, count, frames, chunk);
+        return;
+    }
+
+    advanceRamps (count, wetRamp, dryRamp, makeupRamp);
+}
+
+template <typename Law>
+template <bool stereo>
+void SignatureBEngine<Law>::detectLinkedLevels (float* const* channels, int start, int count, const BlockSetup& setup,
+                                                const float* const* sidechain, SubChunk& chunk) noexcept
+{
+    float detectorSamples[2][engineSubChunkLength];
+    readLaneRun (channels, stereo, sidechain, setup.routing, start, count, chunk.main, detectorSamples);
+
+    double levels[2][engineSubChunkLength];
+    const float* const samples[2] { detectorSamples[0], detectorSamples[1] };
+    double* const levelLanes[2] { levels[0], levels[1] };
+    detectorLevelRun (detector, samples, count, levelLanes);
+
+    // The link ramp is advanced again, sample by sample, by the recursion.
+    LinearRamp link = linkRamp;
+    double linkAmounts[engineSubChunkLength];
+    for (int i = 0; i < count; ++i)
+        linkAmounts[i] = link.advance();
+
+    const float* const main[2] { chunk.main[0], chunk.main[1] };
+    law.template followMain<stereo> (main, linkAmounts, count);
+
+    for (int i = 0; i < count; ++i)
+    {
+        const double loudest = std::max (levels[0][i], levels[1][i]);
+        if constexpr (stereo)
+        {
             for (int c = 0; c < 2; ++c)
-                linkedLevel[c] = level[c] + link * (loudest - level[c]);
+                chunk.linkedLevel[c][i] = levels[c][i] + linkAmounts[i] * (loudest - levels[c][i]);
+        }
+        else
+        {
+            chunk.linkedLevel[0][i] = setup.monoMainStereoDetector ? loudest : levels[0][i];
+        }
+    }
+}
 
-        const double range = rangeRamp.advance();
-        const double wet = wetRamp.advance();
-        const double dry = dryRamp.advance();
-        const double makeup = makeupRamp.advance();
-
-        float levelsDb[2] {};
-        detectorLevelsDb (linkedLevel, numChannels, levelsDb);
+template <typename Law>
+template <bool stereo>
+void SignatureBEngine<Law>::computeTargets (int count, const BlockSetup& setup, SubChunk& chunk) const noexcept
+{
+    lawTargets<Law> (chunk.levelDb[0], chunk.target[0], count, setup.lawControls);
+    if constexpr (stereo)
+    {
         // The law is a pure function of the level: a second channel at the
         // very same level takes the first one's target.
-        double targets[2] {};
-        targets[0] = Law::targetGainDb (levelsDb[0], lawControls);
-        if (stereo)
-            targets[1] = std::bit_cast<std::uint32_t> (levelsDb[1]) == std::bit_cast<std::uint32_t> (levelsDb[0])
-                             ? targets[0]
-                             : Law::targetGainDb (levelsDb[1], lawControls);
-        // Merged channels with one target smooth alike: the second takes the
-        // first one's result and hold instead of a second release time.
-        const bool twins = stereo && std::bit_cast<std::uint64_t> (gainState[0]) == std::bit_cast<std::uint64_t> (gainState[1]) &&
-                           holdCounter[0] == holdCounter[1] &&
-                           std::bit_cast<std::uint64_t> (targets[0]) == std::bit_cast<std::uint64_t> (targets[1]);
-        const double first = smoothed (0, targets[0], timing, controls.releaseMs);
-        gainState[0] = law.limit (0, first, range, lawControls);
-        if (stereo)
+        for (int i = 0; i < count; ++i)
+            chunk.target[1][i] = std::bit_cast<std::uint32_t> (chunk.levelDb[1][i]) == std::bit_cast<std::uint32_t> (chunk.levelDb[0][i])
+                                     ? chunk.target[0][i]
+                                     : static_cast<double> (Law::targetGainDb (chunk.levelDb[1][i], setup.lawControls));
+    }
+}
+
+template <typename Law>
+template <bool stereo>
+void SignatureBEngine<Law>::smoothGains (int start, int count, const BlockSetup& setup, float* gainReductionOut, SubChunk& chunk) noexcept
+{
+    const auto& timing = setup.timing;
+    const double releaseMs = setup.controls.releaseMs;
+    for (int i = 0; i < count; ++i)
+    {
+        const bool linkWasRunning = linkRamp.remaining > 0;
+        linkRamp.advance();
+        const double range = rangeRamp.advance();
+        const double target0 = chunk.target[0][i];
+
+        if constexpr (stereo)
         {
+            const double target1 = chunk.target[1][i];
+            // Merged channels with one target smooth alike: the second takes
+            // the first one's result and hold instead of a second release time.
+            const bool twins = std::bit_cast<std::uint64_t> (gainState[0]) == std::bit_cast<std::uint64_t> (gainState[1]) &&
+                               holdCounter[0] == holdCounter[1] &&
+                               std::bit_cast<std::uint64_t> (target0) == std::bit_cast<std::uint64_t> (target1);
+            const double first = smoothed (0, target0, timing, releaseMs);
+            gainState[0] = law.limit (0, i, first, range, setup.lawControls);
             if (twins)
                 holdCounter[1] = holdCounter[0];
-            const double second = twins ? first : smoothed (1, targets[1], timing, controls.releaseMs);
-            gainState[1] = law.limit (1, second, range, lawControls);
+            const double second = twins ? first : smoothed (1, target1, timing, releaseMs);
+            gainState[1] = law.limit (1, i, second, range, setup.lawControls);
+        }
+        else
+        {
+            gainState[0] = law.limit (0, i, smoothed (0, target0, timing, releaseMs), range, setup.lawControls);
         }
 
         linkGains (stereo, linkWasRunning, timing.rampLength);
+        chunk.appliedGain[0][i] = linkedGain[0];
+        chunk.appliedGain[1][i] = stereo ? linkedGain[1] : 0.0;
 
         if (gainReductionOut != nullptr)
         {
             const double applied = stereo ? std::min (linkedGain[0], linkedGain[1]) : linkedGain[0];
-            gainReductionOut[i] = Law::reportsReduction ? static_cast<float> (std::max (0.0, -applied)) : 0.0f;
+            gainReductionOut[start + i] = Law::reportsReduction ? static_cast<float> (std::max (0.0, -applied)) : 0.0f;
         }
-
-        if (output == EngineOutput::stateOnly)
-            continue;
-
-        double factor[2] {};
-        for (int c = 0; c < numChannels; ++c)
-            factor[c] = wetGainFactor (linkedGain[c], makeup);
-
-        if (frames != nullptr)
-            frames[i] = { { x[0], x[1] }, { linkedGain[0], stereo ? linkedGain[1] : 0.0 }, wet, dry, makeup, { factor[0], factor[1] } };
-
-        for (int c = 0; c < numChannels; ++c)
-            channels[c][i] = static_cast<float> (x[c] * (factor[c] * wet + dry));
     }
+}
 
-    return true;
+template <typename Law>
+template <bool stereo>
+void SignatureBEngine<Law>::writeOutputs (float* const* channels, int start, int count, MixFrame* frames, const SubChunk& chunk) noexcept
+{
+    constexpr int numChannels = stereo ? 2 : 1;
+    for (int i = 0; i < count; ++i)
+    {
+        const double wet = wetRamp.advance();
+        const double dry = dryRamp.advance();
+        const double makeup = makeupRamp.advance();
+
+        const double gains[2] { chunk.appliedGain[0][i], chunk.appliedGain[1][i] };
+        double factor[2] {};
+        wetGainFactors (gains, numChannels, makeup, factor);
+
+        const float x[2] { chunk.main[0][i], chunk.main[1][i] };
+        if (frames != nullptr)
+            frames[start + i] = { { x[0], x[1] }, { gains[0], gains[1] }, wet, dry, makeup, { factor[0], factor[1] } };
+
+        for (int c = 0; c < numChannels; ++c)
+            channels[c][start + i] = static_cast<float> (x[c] * (factor[c] * wet + dry));
+    }
 }
 
 } // namespace varncomp

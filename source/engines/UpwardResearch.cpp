@@ -1,6 +1,7 @@
 #include "engines/UpwardResearch.h"
 
 #include "engines/ControlSanitising.h"
+#include "engines/DetectorLevelRun.h"
 #include "engines/EngineTiming.h"
 #include "engines/SignatureBEngineImpl.h"
 #include "engines/Smoothstep.h"
@@ -47,30 +48,51 @@ void UpwardLaw::clear() noexcept
 {
     mainDetector.clear();
     std::fill (std::begin (peakHold), std::end (peakHold), 0.0);
-    std::fill (std::begin (linkedHold), std::end (linkedHold), 0.0);
+    for (auto& channelHolds : linkedHold)
+        std::fill (std::begin (channelHolds), std::end (channelHolds), 0.0);
 }
 
-void UpwardLaw::followMain (double x0, double x1, double link, bool stereo) noexcept
+template <bool stereo>
+void UpwardLaw::followMain (const float* const* main, const double* link, int count) noexcept
 {
-    const double x[2] { x0, x1 };
-    for (int lane = 0; lane < 2; ++lane)
-        peakHold[lane] = std::max (peakHoldCoeff * peakHold[lane], mainDetector.level (lane, std::abs (x[lane])));
+    double mainLevels[2][engineSubChunkLength];
+    double* const levelLanes[2] { mainLevels[0], mainLevels[1] };
+    detectorLevelRun (mainDetector, main, count, levelLanes);
 
-    linkedHold[0] = peakHold[0];
-    if (stereo)
+    for (int i = 0; i < count; ++i)
     {
-        const double highest = std::max (peakHold[0], peakHold[1]);
-        for (int c = 0; c < 2; ++c)
-            linkedHold[c] = peakHold[c] + link * (highest - peakHold[c]);
+        for (int lane = 0; lane < 2; ++lane)
+            peakHold[lane] = std::max (peakHoldCoeff * peakHold[lane], mainLevels[lane][i]);
+
+        if constexpr (stereo)
+        {
+            const double highest = std::max (peakHold[0], peakHold[1]);
+            for (int c = 0; c < 2; ++c)
+                linkedHold[c][i] = peakHold[c] + link[i] * (highest - peakHold[c]);
+        }
+        else
+        {
+            linkedHold[0][i] = peakHold[0];
+        }
     }
 }
 
-double UpwardLaw::limit (int channel, double gainDb, double rangeDb, const Controls& controls) const noexcept
+template void UpwardLaw::followMain<false> (const float* const*, const double*, int) noexcept;
+template void UpwardLaw::followMain<true> (const float* const*, const double*, int) noexcept;
+
+double UpwardLaw::limit (int channel, int index, double gainDb, double rangeDb, const Controls& controls) const noexcept
 {
     if (gainDb < 0.0)
         return 0.0;
-    const double headroom = std::max (0.0, controls.thresholdDb - 20.0 * std::log10 (std::max (1e-12, linkedHold[channel])));
-    return std::min ({ gainDb, rangeDb, headroom });
+
+    // The smallest of gain, range and headroom, the first one on a tie. The
+    // headroom is never below 0, so it can only win, and its logarithm is
+    // only needed, while the other two are above 0.
+    const double gainOrRange = rangeDb < gainDb ? rangeDb : gainDb;
+    if (! (gainOrRange > 0.0))
+        return gainOrRange;
+    const double headroom = std::max (0.0, controls.thresholdDb - 20.0 * std::log10 (std::max (1e-12, linkedHold[channel][index])));
+    return headroom < gainOrRange ? headroom : gainOrRange;
 }
 
 float UpwardResearch::targetBoostDb (float levelDb, const Parameters& params) noexcept

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engines/EngineParameters.h"
+#include "engines/EngineSubChunk.h"
 #include "engines/SignatureBEngine.h"
 #include "engines/SineCalibratedDetector.h"
 
@@ -31,18 +32,21 @@ public:
     void prepare (double sampleRate) noexcept;
     void clear() noexcept;
 
-    // Once per sample with the sanitised main samples (never the sidechain)
-    // and the current link amount: moves the held main-signal peak on.
-    void followMain (double x0, double x1, double link, bool stereo) noexcept;
+    // Once per sub-chunk, with the sanitised main samples of both lanes
+    // (never the sidechain) and the link amount of each sample: moves the
+    // held main-signal peak on and keeps its linked values for limit().
+    template <bool stereo>
+    void followMain (const float* const* main, const double* link, int count) noexcept;
 
-    // The smoothed boost kept within the range and the held peak's headroom.
-    double limit (int channel, double gainDb, double rangeDb, const Controls& controls) const noexcept;
+    // The smoothed boost of sample `index` of the sub-chunk kept within the
+    // range and the held peak's headroom.
+    double limit (int channel, int index, double gainDb, double rangeDb, const Controls& controls) const noexcept;
 
 private:
     SineCalibratedDetector mainDetector;
     double peakHoldCoeff = 0.0;
     double peakHold[2] {};
-    double linkedHold[2] {};
+    double linkedHold[2][engineSubChunkLength] {};
 };
 
 extern template class SignatureBEngine<UpwardLaw>;

@@ -1,0 +1,102 @@
+// The pass-wise helpers of the signature-B and RXL engines must answer bit
+// for bit what the per-sample functions they stand in for answer.
+
+#include "engines/DetectorLevelDb.h"
+#include "engines/DetectorLevelRun.h"
+#include "engines/LinkedLevelsDb.h"
+#include "engines/ReleaseCoefficientMemo.h"
+#include "engines/SineCalibratedDetector.h"
+#include "engines/VocalResearch.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <random>
+#include <utility>
+#include <vector>
+
+namespace
+{
+using namespace varncomp;
+
+std::vector<float> noise (int count, float gain, unsigned seed)
+{
+    std::mt19937 generator (seed);
+    std::uniform_real_distribution<float> value (-gain, gain);
+    std::vector<float> samples (static_cast<size_t> (count));
+    for (auto& s : samples)
+        s = value (generator);
+    return samples;
+}
+
+template <DetectorShape shape>
+void expectRunMatchesPerSampleLevels (int count)
+{
+    PeakMeanSquareDetector<shape> run, perSample;
+    run.prepare (44100.0);
+    perSample.prepare (44100.0);
+
+    // Two runs in a row, so the second starts from state the first left.
+    for (const unsigned seed : { 1u, 2u })
+    {
+        auto left = noise (count, 0.8f, seed);
+        auto right = noise (count, 0.05f, seed + 10);
+        left[0] = 0.0f;
+        const float* const samples[2] { left.data(), right.data() };
+        std::vector<double> levels[2] { std::vector<double> (left.size()), std::vector<double> (left.size()) };
+        double* const lanes[2] { levels[0].data(), levels[1].data() };
+        detectorLevelRun (run, samples, count, lanes);
+
+        for (int i = 0; i < count; ++i)
+            for (int lane = 0; lane < 2; ++lane)
+            {
+                const double expected = perSample.level (lane, std::abs (samples[lane][i]));
+                ASSERT_EQ (std::bit_cast<std::uint64_t> (levels[lane][static_cast<size_t> (i)]), std::bit_cast<std::uint64_t> (expected))
+                    << "sample " << i << " lane " << lane;
+            }
+    }
+}
+
+TEST (DetectorLevelRun, MatchesThePerSampleDetectorForEveryShapeAndLength)
+{
+    // Lengths below, at and around the SIMD width, and a whole sub-chunk.
+    for (const int count : { 1, 2, 3, 7, 256 })
+    {
+        SCOPED_TRACE (count);
+        expectRunMatchesPerSampleLevels<sineCalibratedShape> (count);
+        expectRunMatchesPerSampleLevels<VocalLaw::detectorShape> (count);
+    }
+}
+
+TEST (SecondChannelLevelsDb, EqualsTheLevelOfEachSampleWhetherOrNotTheChannelsAgree)
+{
+    const std::vector<double> first { 1.0, 0.5, 1e-15, 0.25, 0.0, 3.0, 0.1 };
+    const std::vector<double> second { 1.0, 0.25, 1e-15, 0.2500000000000001, 0.0, 1e-3, 0.1 };
+    std::vector<float> firstDb (first.size()), secondDb (first.size(), -1.0f);
+    for (size_t i = 0; i < first.size(); ++i)
+        firstDb[i] = detectorLevelDb (first[i]);
+
+    secondChannelLevelsDb (first.data(), second.data(), firstDb.data(), secondDb.data(), static_cast<int> (first.size()));
+
+    for (size_t i = 0; i < first.size(); ++i)
+        EXPECT_EQ (std::bit_cast<std::uint32_t> (secondDb[i]), std::bit_cast<std::uint32_t> (detectorLevelDb (second[i]))) << i;
+}
+
+TEST (ReleaseCoefficientMemo, AnswersEveryCallAsTheOnePoleFormulaWould)
+{
+    using Call = std::pair<double, double>; // release ms, sample rate
+    const std::vector<std::vector<Call>> sequences {
+        { { 100.0, 48000.0 }, { 100.0, 48000.0 }, { 100.0, 48000.0 } }, // repeats
+        { { 100.0, 48000.0 }, { 100.0, 44100.0 }, { 100.0, 48000.0 } }, // only the rate moves
+        { { 80.0, 48000.0 }, { 80.00000000000001, 48000.0 } },          // a step in the last digits
+        { { 5.0, 96000.0 }, { 10000.0, 96000.0 }, { 5.0, 96000.0 } },
+    };
+    for (const auto& sequence : sequences)
+    {
+        ReleaseCoefficientMemo memo;
+        for (const auto& [ms, rate] : sequence)
+            EXPECT_EQ (memo.coefficient (ms, rate), std::exp (-1.0 / (ms / 1000.0 * rate))) << ms << " ms at " << rate << " Hz";
+    }
+}
+} // namespace
