@@ -70,6 +70,27 @@ std::vector<double> levelsAtFloatMidpoints (int count)
     return levels;
 }
 
+std::vector<double> logUniformLevels (size_t count, double lowestPower, double highestPower, unsigned seed)
+{
+    std::mt19937_64 generator (seed);
+    std::uniform_real_distribution<double> exponent (lowestPower, highestPower);
+    std::vector<double> levels (count);
+    for (auto& level : levels)
+        level = std::pow (10.0, exponent (generator));
+    return levels;
+}
+
+// How many levels the fast path leaves to the library.
+int undecidedCount (const std::vector<double>& levels, const Path& path)
+{
+    std::vector<float> decided (levels.size());
+    path.decide (levels.data(), decided.data(), static_cast<int> (levels.size()));
+    int undecided = 0;
+    for (const float value : decided)
+        undecided += std::isnan (value) ? 1 : 0;
+    return undecided;
+}
+
 } // namespace
 
 TEST (DetectorLevelDbArray, EveryPathGivesTheLibrarysFloatsOnEdgeLevels)
@@ -108,12 +129,7 @@ TEST (DetectorLevelDbArray, EveryPathGivesTheLibrarysFloatsOnEdgeLevels)
 TEST (DetectorLevelDbArray, EveryPathGivesTheLibrarysFloatsOverTheWholeRange)
 {
     // Log-uniform from -260 dB to +120 dB, a little beyond the floor on both sides.
-    std::mt19937_64 generator (3);
-    std::uniform_real_distribution<double> exponent (-13.0, 6.0);
-    std::vector<double> levels (1 << 21);
-    for (auto& level : levels)
-        level = std::pow (10.0, exponent (generator));
-
+    const auto levels = logUniformLevels (1 << 21, -13.0, 6.0, 3);
     for (const auto& path : pathsThisCpuRuns())
         expectLibraryBits (levels, path);
 }
@@ -126,32 +142,15 @@ TEST (DetectorLevelDbArray, LevelsAtFloatMidpointsAreLeftToTheLibraryAndComeOutE
         expectLibraryBits (levels, path);
 
         // The guard really was needed: some values were left undecided.
-        std::vector<float> decided (levels.size());
-        path.decide (levels.data(), decided.data(), static_cast<int> (levels.size()));
-        int undecided = 0;
-        for (const float value : decided)
-            undecided += std::isnan (value) ? 1 : 0;
-        EXPECT_GT (undecided, 0) << path.name;
+        EXPECT_GT (undecidedCount (levels, path), 0) << path.name;
     }
 }
 
 TEST (DetectorLevelDbArray, OrdinaryLevelsRarelyNeedTheLibrary)
 {
-    std::mt19937_64 generator (11);
-    std::uniform_real_distribution<double> exponent (-12.0, 1.0);
-    std::vector<double> levels (1 << 16);
-    for (auto& level : levels)
-        level = std::pow (10.0, exponent (generator));
-
+    const auto levels = logUniformLevels (1 << 16, -12.0, 1.0, 11);
     for (const auto& path : pathsThisCpuRuns())
-    {
-        std::vector<float> decided (levels.size());
-        path.decide (levels.data(), decided.data(), static_cast<int> (levels.size()));
-        int undecided = 0;
-        for (const float value : decided)
-            undecided += std::isnan (value) ? 1 : 0;
-        EXPECT_LT (undecided, static_cast<int> (levels.size()) / 1000) << path.name;
-    }
+        EXPECT_LT (undecidedCount (levels, path), static_cast<int> (levels.size()) / 1000) << path.name;
 }
 
 TEST (DetectorLevelDbArray, AnyCountAndTheLastFewLevelsAreConverted)
