@@ -63,6 +63,50 @@ std::uint32_t laneBit (int k) noexcept
 {
     return 1u << static_cast<unsigned> (k);
 }
+
+constexpr int lanesSideBySide = HitDetector::laneCount;
+
+// One section per lane, laid out lane by lane so that the four run as one
+// vector operation; the arithmetic per lane is HitDetector::Biquad::process.
+struct LaneSections
+{
+    double b0[lanesSideBySide], b1[lanesSideBySide], b2[lanesSideBySide], a1[lanesSideBySide], a2[lanesSideBySide];
+    double z1[lanesSideBySide], z2[lanesSideBySide];
+
+    void load (int k, const HitDetector::Biquad& section) noexcept
+    {
+        b0[k] = section.b0;
+        b1[k] = section.b1;
+        b2[k] = section.b2;
+        a1[k] = section.a1;
+        a2[k] = section.a2;
+        z1[k] = section.z1;
+        z2[k] = section.z2;
+    }
+
+    void store (int k, HitDetector::Biquad& section) const noexcept
+    {
+        section.z1 = z1[k];
+        section.z2 = z2[k];
+    }
+
+    void process (double (&v)[lanesSideBySide]) noexcept
+    {
+        for (int k = 0; k < lanesSideBySide; ++k)
+        {
+            const double y = b0[k] * v[k] + z1[k];
+            z1[k] = b1[k] * v[k] - a1[k] * y + z2[k];
+            z2[k] = b2[k] * v[k] - a2[k] * y;
+            v[k] = y;
+        }
+    }
+};
+
+struct LaneEnvelopes
+{
+    double fast[lanesSideBySide];
+    double slow[lanesSideBySide];
+};
 } // namespace
 
 double HitDetector::Biquad::process (double v) noexcept
@@ -112,52 +156,79 @@ void HitDetector::reset() noexcept
 
 HitDetector::Masks HitDetector::process (float x, std::int64_t sampleIndex) noexcept
 {
-    const double u = std::isfinite (x) ? static_cast<double> (x) : 0.0;
-    Masks masks;
+    analyse (&x, 1);
+    return step (0, sampleIndex);
+}
+
+void HitDetector::analyse (const float* x, int count) noexcept
+{
+    // Every lane runs both sections: the identity section of lanes 0 and 3
+    // gives back its input up to the sign of a zero, which the band power
+    // (a square) and every later sum wash out.
+    LaneSections highPass, lowPass;
+    LaneEnvelopes envelopes;
+    for (int k = 0; k < laneCount; ++k)
+    {
+        const auto& lane = lanes[static_cast<size_t> (k)];
+        highPass.load (k, lane.highPass);
+        lowPass.load (k, lane.lowPass);
+        envelopes.fast[k] = lane.fastEnvelope;
+        envelopes.slow[k] = lane.slowEnvelope;
+    }
+
+    for (int i = 0; i < std::min (count, maxRun); ++i)
+    {
+        const double u = std::isfinite (x[i]) ? static_cast<double> (x[i]) : 0.0;
+        analysis.inputPower[i] = u * u;
+
+        double y[laneCount] { u, u, u, u };
+        highPass.process (y);
+        lowPass.process (y);
+        for (int k = 0; k < laneCount; ++k)
+        {
+            const double e = y[k] * y[k];
+            envelopes.fast[k] += (e - envelopes.fast[k]) * fastCoeff;
+            envelopes.slow[k] += (envelopes.fast[k] - envelopes.slow[k]) * slowCoeff;
+            analysis.bandPower[i][k] = e;
+            analysis.fastEnvelope[i][k] = envelopes.fast[k];
+            analysis.slowEnvelope[i][k] = envelopes.slow[k];
+        }
+    }
 
     for (int k = 0; k < laneCount; ++k)
     {
         auto& lane = lanes[static_cast<size_t> (k)];
-        const double y = bandSignal (lane, k, u);
-        const double e = y * y;
-        followPower (lane, e);
+        highPass.store (k, lane.highPass);
+        lowPass.store (k, lane.lowPass);
+        lane.fastEnvelope = envelopes.fast[k];
+        lane.slowEnvelope = envelopes.slow[k];
+    }
+}
 
+HitDetector::Masks HitDetector::step (int i, std::int64_t sampleIndex) noexcept
+{
+    Masks masks;
+    for (int k = 0; k < laneCount; ++k)
+    {
+        auto& lane = lanes[static_cast<size_t> (k)];
         if (lane.samplesSinceOnset < refractorySamples)
             ++lane.samplesSinceOnset;
 
-        if (! lane.measuring && onsetDue (lane))
+        if (! lane.measuring && onsetDue (lane, analysis.fastEnvelope[i][k], analysis.slowEnvelope[i][k]))
         {
             openWindow (lane, sampleIndex);
             masks.onsets |= laneBit (k);
         }
 
-        if (lane.measuring && measure (lane, k, e, u))
+        if (lane.measuring && measure (lane, k, analysis.bandPower[i][k], analysis.inputPower[i]))
             masks.finished |= laneBit (k);
     }
-
     return masks;
 }
 
-double HitDetector::bandSignal (Lane& lane, int k, double u) noexcept
+bool HitDetector::onsetDue (const Lane& lane, double fast, double slow) const noexcept
 {
-    double y = u;
-    if (k > 0)
-        y = lane.highPass.process (y);
-    if (k < laneCount - 1)
-        y = lane.lowPass.process (y);
-    return y;
-}
-
-void HitDetector::followPower (Lane& lane, double e) const noexcept
-{
-    lane.fastEnvelope += (e - lane.fastEnvelope) * fastCoeff;
-    lane.slowEnvelope += (lane.fastEnvelope - lane.slowEnvelope) * slowCoeff;
-}
-
-bool HitDetector::onsetDue (const Lane& lane) const noexcept
-{
-    return lane.samplesSinceOnset >= refractorySamples && lane.fastEnvelope > floorPower &&
-           lane.fastEnvelope > lane.slowEnvelope * onsetRatio;
+    return lane.samplesSinceOnset >= refractorySamples && fast > floorPower && fast > slow * onsetRatio;
 }
 
 void HitDetector::openWindow (Lane& lane, std::int64_t sampleIndex) noexcept
@@ -170,10 +241,10 @@ void HitDetector::openWindow (Lane& lane, std::int64_t sampleIndex) noexcept
     lane.broadEnergy = 0.0;
 }
 
-bool HitDetector::measure (Lane& lane, int k, double e, double u) const noexcept
+bool HitDetector::measure (Lane& lane, int k, double e, double uu) const noexcept
 {
     lane.bandEnergy += e;
-    lane.broadEnergy += u * u;
+    lane.broadEnergy += uu;
     lane.measuredSamples += 1;
     if (lane.measuredSamples < windowSamples)
         return false;
