@@ -2,6 +2,8 @@
 
 #include "accent/SampleRate.h"
 
+#include <xsimd/xsimd.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -64,49 +66,79 @@ std::uint32_t laneBit (int k) noexcept
     return 1u << static_cast<unsigned> (k);
 }
 
-constexpr int lanesSideBySide = HitDetector::laneCount;
+// Two lanes per vector: the baseline x86-64 vector holds two doubles, and
+// each lane gets exactly the scalar operations of HitDetector::Biquad.
+using LanePair = xsimd::batch<double, xsimd::sse2>;
+constexpr int pairs = HitDetector::laneCount / static_cast<int> (LanePair::size);
 
-// One section per lane, laid out lane by lane so that the four run as one
-// vector operation; the arithmetic per lane is HitDetector::Biquad::process.
+struct LaneValues
+{
+    LanePair pair[pairs];
+};
+
+// The four lanes' values of one quantity, valueOf (k) for lane k.
+template <typename ValueOf>
+LaneValues gather (ValueOf&& valueOf) noexcept
+{
+    alignas (16) double values[HitDetector::laneCount];
+    for (int k = 0; k < HitDetector::laneCount; ++k)
+        values[k] = valueOf (k);
+    LaneValues gathered;
+    for (int p = 0; p < pairs; ++p)
+        gathered.pair[p] = LanePair::load_aligned (values + p * static_cast<int> (LanePair::size));
+    return gathered;
+}
+
+// Writes the four lanes' values, lane k to to[k].
+void scatter (const LaneValues& from, double* to) noexcept
+{
+    for (int p = 0; p < pairs; ++p)
+        from.pair[p].store_unaligned (to + p * static_cast<int> (LanePair::size));
+}
+
+// One section per lane, all four run as one.
 struct LaneSections
 {
-    double b0[lanesSideBySide], b1[lanesSideBySide], b2[lanesSideBySide], a1[lanesSideBySide], a2[lanesSideBySide];
-    double z1[lanesSideBySide], z2[lanesSideBySide];
+    LaneValues b0, b1, b2, a1, a2, z1, z2;
 
-    void load (int k, const HitDetector::Biquad& section) noexcept
+    template <typename SectionOf>
+    void load (SectionOf&& sectionOf) noexcept
     {
-        b0[k] = section.b0;
-        b1[k] = section.b1;
-        b2[k] = section.b2;
-        a1[k] = section.a1;
-        a2[k] = section.a2;
-        z1[k] = section.z1;
-        z2[k] = section.z2;
+        const auto field = [&] (double HitDetector::Biquad::*member) { return gather ([&] (int k) { return sectionOf (k).*member; }); };
+        b0 = field (&HitDetector::Biquad::b0);
+        b1 = field (&HitDetector::Biquad::b1);
+        b2 = field (&HitDetector::Biquad::b2);
+        a1 = field (&HitDetector::Biquad::a1);
+        a2 = field (&HitDetector::Biquad::a2);
+        z1 = field (&HitDetector::Biquad::z1);
+        z2 = field (&HitDetector::Biquad::z2);
     }
 
-    void store (int k, HitDetector::Biquad& section) const noexcept
+    template <typename SectionOf>
+    void storeState (SectionOf&& sectionOf) const noexcept
     {
-        section.z1 = z1[k];
-        section.z2 = z2[k];
-    }
-
-    void process (double (&v)[lanesSideBySide]) noexcept
-    {
-        for (int k = 0; k < lanesSideBySide; ++k)
+        double first[HitDetector::laneCount], second[HitDetector::laneCount];
+        scatter (z1, first);
+        scatter (z2, second);
+        for (int k = 0; k < HitDetector::laneCount; ++k)
         {
-            const double y = b0[k] * v[k] + z1[k];
-            z1[k] = b1[k] * v[k] - a1[k] * y + z2[k];
-            z2[k] = b2[k] * v[k] - a2[k] * y;
-            v[k] = y;
+            sectionOf (k).z1 = first[k];
+            sectionOf (k).z2 = second[k];
+        }
+    }
+
+    void process (LaneValues& v) noexcept
+    {
+        for (int p = 0; p < pairs; ++p)
+        {
+            const LanePair y = b0.pair[p] * v.pair[p] + z1.pair[p];
+            z1.pair[p] = b1.pair[p] * v.pair[p] - a1.pair[p] * y + z2.pair[p];
+            z2.pair[p] = b2.pair[p] * v.pair[p] - a2.pair[p] * y;
+            v.pair[p] = y;
         }
     }
 };
 
-struct LaneEnvelopes
-{
-    double fast[lanesSideBySide];
-    double slow[lanesSideBySide];
-};
 } // namespace
 
 double HitDetector::Biquad::process (double v) noexcept
@@ -166,43 +198,44 @@ void HitDetector::analyse (const float* x, int count) noexcept
     // gives back its input up to the sign of a zero, which the band power
     // (a square) and every later sum wash out.
     LaneSections highPass, lowPass;
-    LaneEnvelopes envelopes;
-    for (int k = 0; k < laneCount; ++k)
-    {
-        const auto& lane = lanes[static_cast<size_t> (k)];
-        highPass.load (k, lane.highPass);
-        lowPass.load (k, lane.lowPass);
-        envelopes.fast[k] = lane.fastEnvelope;
-        envelopes.slow[k] = lane.slowEnvelope;
-    }
+    highPass.load ([this] (int k) -> const Biquad& { return lanes[static_cast<size_t> (k)].highPass; });
+    lowPass.load ([this] (int k) -> const Biquad& { return lanes[static_cast<size_t> (k)].lowPass; });
+    LaneValues fast = gather ([this] (int k) { return lanes[static_cast<size_t> (k)].fastEnvelope; });
+    LaneValues slow = gather ([this] (int k) { return lanes[static_cast<size_t> (k)].slowEnvelope; });
+    const LanePair fastCoefficient (fastCoeff), slowCoefficient (slowCoeff);
 
     for (int i = 0; i < std::min (count, maxRun); ++i)
     {
         const double u = std::isfinite (x[i]) ? static_cast<double> (x[i]) : 0.0;
         analysis.inputPower[i] = u * u;
 
-        double y[laneCount] { u, u, u, u };
+        LaneValues y;
+        for (auto& pair : y.pair)
+            pair = LanePair (u);
         highPass.process (y);
         lowPass.process (y);
-        for (int k = 0; k < laneCount; ++k)
+
+        LaneValues power;
+        for (int p = 0; p < pairs; ++p)
         {
-            const double e = y[k] * y[k];
-            envelopes.fast[k] += (e - envelopes.fast[k]) * fastCoeff;
-            envelopes.slow[k] += (envelopes.fast[k] - envelopes.slow[k]) * slowCoeff;
-            analysis.bandPower[i][k] = e;
-            analysis.fastEnvelope[i][k] = envelopes.fast[k];
-            analysis.slowEnvelope[i][k] = envelopes.slow[k];
+            power.pair[p] = y.pair[p] * y.pair[p];
+            fast.pair[p] += (power.pair[p] - fast.pair[p]) * fastCoefficient;
+            slow.pair[p] += (fast.pair[p] - slow.pair[p]) * slowCoefficient;
         }
+        scatter (power, analysis.bandPower[i]);
+        scatter (fast, analysis.fastEnvelope[i]);
+        scatter (slow, analysis.slowEnvelope[i]);
     }
 
+    highPass.storeState ([this] (int k) -> Biquad& { return lanes[static_cast<size_t> (k)].highPass; });
+    lowPass.storeState ([this] (int k) -> Biquad& { return lanes[static_cast<size_t> (k)].lowPass; });
+    double values[laneCount];
+    scatter (fast, values);
     for (int k = 0; k < laneCount; ++k)
-    {
-        auto& lane = lanes[static_cast<size_t> (k)];
-        highPass.store (k, lane.highPass);
-        lowPass.store (k, lane.lowPass);
-        lane.fastEnvelope = envelopes.fast[k];
-        lane.slowEnvelope = envelopes.slow[k];
-    }
+        lanes[static_cast<size_t> (k)].fastEnvelope = values[k];
+    scatter (slow, values);
+    for (int k = 0; k < laneCount; ++k)
+        lanes[static_cast<size_t> (k)].slowEnvelope = values[k];
 }
 
 HitDetector::Masks HitDetector::step (int i, std::int64_t sampleIndex) noexcept
