@@ -500,6 +500,7 @@ void VarnProcessor::applyAccentStage (int numChannels, int length) noexcept
         // look-ahead earlier, so the gain lands on the hit it was made for.
         const float amountDb = accentAmountSmoother.getNextValue();
         const float envelope = accentEnvelope[i];
+        float out = in; // the output stays as it is without an accent gain
         if (envelope > 0.0f && std::isfinite (amountDb) && amountDb != 0.0f)
         {
             const double accentDb = static_cast<double> (std::min (envelope, 1.0f)) * static_cast<double> (amountDb);
@@ -514,10 +515,11 @@ void VarnProcessor::applyAccentStage (int numChannels, int length) noexcept
                     frame.wet[c] = liftedWet;
             }
             frame.appliedReductionDb = std::max (0.0f, static_cast<float> (frame.appliedReductionDb - accentDb));
+            out = largestFiniteMagnitude (frame.output, numChannels);
         }
 
         frame.accentInPeak = in;
-        frame.accentOutPeak = largestFiniteMagnitude (frame.output, numChannels);
+        frame.accentOutPeak = out;
         saturationFrames[i] = frame;
     }
 }
