@@ -188,7 +188,7 @@ public:
             catchUp();
 
         takeInput (channels, active, offset, length);
-        advanceDrive (length);
+        advanceDrive (length, wetHeard);
         if (wetHeard)
             saturateInput (length);
         oversamplerCurrent = wetHeard;
@@ -287,16 +287,21 @@ private:
 
     // The drive ramp moves at the oversampled rate whether or not the
     // oversampler runs.
-    void advanceDrive (int length) noexcept
+    // Unheard, the chunk's drives are only kept for a later replay.
+    void advanceDrive (int length, bool wetHeard) noexcept
     {
-        const int oversampledLength = oversamplingFactor * length;
-        driveRamp.fill (oversampledDrives.data(), oversampledLength);
+        const auto historyRun = [this] (int slot) { return driveHistory.data() + static_cast<size_t> (oversamplingFactor * slot); };
+        if (driveRamp.remaining == 0 && ! wetHeard)
+        {
+            forEachRun (historyPosition, historyLength, length,
+                        [&] (int slot, int, int count) { std::fill_n (historyRun (slot), oversamplingFactor * count, driveRamp.current); });
+            return;
+        }
+
+        driveRamp.fill (oversampledDrives.data(), oversamplingFactor * length);
         forEachRun (historyPosition, historyLength, length,
                     [&] (int slot, int from, int count)
-                    {
-                        std::copy_n (oversampledDrives.data() + oversamplingFactor * from, oversamplingFactor * count,
-                                     driveHistory.data() + static_cast<size_t> (oversamplingFactor * slot));
-                    });
+                    { std::copy_n (oversampledDrives.data() + oversamplingFactor * from, oversamplingFactor * count, historyRun (slot)); });
         for (int i = 0; i < length; ++i)
             driveValues[static_cast<size_t> (i)] = oversampledDrives[static_cast<size_t> (i * oversamplingFactor + oversamplingFactor - 1)];
     }
