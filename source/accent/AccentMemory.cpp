@@ -113,7 +113,8 @@ void AccentMemory::processRun (const float* const* channels, int numChannels, in
     float mono[HitDetector::maxRun];
     for (int n = 0; n < runLength; ++n)
         mono[n] = monoInput (channels, numChannels, runStart + n);
-    detector.analyse (mono, runLength);
+    HitDetector::Analysis analysis;
+    detector.analyse (mono, runLength, analysis);
 
     for (int n = 0; n < runLength; ++n)
     {
@@ -121,7 +122,7 @@ void AccentMemory::processRun (const float* const* channels, int numChannels, in
         const auto sample = clock.advance();
         followBars (sample);
 
-        const auto masks = detector.step (n, sampleCounter);
+        const auto masks = detector.step (analysis, n, sampleCounter);
         for (int k = 0; k < HitDetector::laneCount; ++k)
         {
             if ((masks.onsets >> k) & 1u)

@@ -188,11 +188,12 @@ void HitDetector::reset() noexcept
 
 HitDetector::Masks HitDetector::process (float x, std::int64_t sampleIndex) noexcept
 {
-    analyse (&x, 1);
-    return step (0, sampleIndex);
+    Analysis analysis;
+    analyse (&x, 1, analysis);
+    return step (analysis, 0, sampleIndex);
 }
 
-void HitDetector::analyse (const float* x, int count) noexcept
+void HitDetector::analyse (const float* x, int count, Analysis& analysis) noexcept
 {
     // Every lane runs both sections: the identity section of lanes 0 and 3
     // gives back its input up to the sign of a zero, which the band power
@@ -238,7 +239,7 @@ void HitDetector::analyse (const float* x, int count) noexcept
         lanes[static_cast<size_t> (k)].slowEnvelope = values[k];
 }
 
-HitDetector::Masks HitDetector::step (int i, std::int64_t sampleIndex) noexcept
+HitDetector::Masks HitDetector::step (const Analysis& analysis, int i, std::int64_t sampleIndex) noexcept
 {
     Masks masks;
     for (int k = 0; k < laneCount; ++k)

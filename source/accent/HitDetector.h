@@ -95,11 +95,20 @@ public:
 
     // The same for a run of samples in two passes: analyse() runs the lane
     // filters and envelopes over up to maxRun samples at once (the four lanes
-    // side by side), then step (i, ...) for i = 0, 1, ... in order applies
-    // the onset and window rules to sample i, exactly as process() would.
-    static constexpr int maxRun = 256;
-    void analyse (const float* x, int count) noexcept;
-    Masks step (int i, std::int64_t sampleIndex) noexcept;
+    // side by side) into the caller's Analysis, then step (analysis, i, ...)
+    // for i = 0, 1, ... in order applies the onset and window rules to sample
+    // i, exactly as process() would. The Analysis is scratch that the caller
+    // keeps on its stack.
+    static constexpr int maxRun = 64;
+    struct Analysis
+    {
+        double bandPower[maxRun][laneCount];
+        double fastEnvelope[maxRun][laneCount];
+        double slowEnvelope[maxRun][laneCount];
+        double inputPower[maxRun];
+    };
+    void analyse (const float* x, int count, Analysis& analysis) noexcept;
+    Masks step (const Analysis& analysis, int i, std::int64_t sampleIndex) noexcept;
 
     double sampleRate = 48000.0;
     std::int64_t windowSamples = 480;
@@ -111,21 +120,9 @@ public:
     std::array<Lane, laneCount> lanes {};
 
 private:
-    // What analyse() leaves for step(): per sample, each lane's band power
-    // and envelopes, and the input's power.
-    struct Analysis
-    {
-        double bandPower[maxRun][laneCount];
-        double fastEnvelope[maxRun][laneCount];
-        double slowEnvelope[maxRun][laneCount];
-        double inputPower[maxRun];
-    };
-
     bool onsetDue (const Lane& lane, double fast, double slow) const noexcept;
     static void openWindow (Lane& lane, std::int64_t sampleIndex) noexcept;
     bool measure (Lane& lane, int k, double e, double uu) const noexcept;
-
-    Analysis analysis {};
 };
 
 } // namespace varncomp::accent

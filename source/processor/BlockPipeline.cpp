@@ -335,18 +335,23 @@ void VarnProcessor::runEngines (float* const* mainChannels, int numChannels, int
     { return heard (engine) ? varncomp::EngineOutput::full : varncomp::EngineOutput::stateOnly; };
 
     // An unheard engine leaves its channels as they are, so all of them read
-    // one shared copy of the input; a heard one overwrites a copy of its own.
-    // Both are taken before engine 0 overwrites the host buffer.
-    for (int c = 0; c < numChannels; ++c)
-        std::copy_n (mainChannels[c], length, unheardInput[c]);
+    // one shared copy of the input, kept in the first unheard engine's own
+    // buffer; a heard one overwrites a copy of its own. All are taken before
+    // engine 0 overwrites the host buffer.
+    int sharedCopy = 0;
     for (int engine = 1; engine < numEngines; ++engine)
-        if (heard (engine))
-            for (int c = 0; c < numChannels; ++c)
-                std::copy_n (mainChannels[c], length, engineInputs[engine - 1][c]);
-
-    const auto inputsOf = [this, &heard] (int engine)
     {
-        auto& source = heard (engine) ? engineInputs[engine - 1] : unheardInput;
+        if (! heard (engine) && sharedCopy != 0)
+            continue;
+        if (! heard (engine))
+            sharedCopy = engine;
+        for (int c = 0; c < numChannels; ++c)
+            std::copy_n (mainChannels[c], length, engineInputs[engine - 1][c]);
+    }
+
+    const auto inputsOf = [this, &heard, sharedCopy] (int engine)
+    {
+        auto& source = engineInputs[(heard (engine) ? engine : sharedCopy) - 1];
         return std::array<float*, 2> { source[0], source[1] };
     };
 

@@ -228,7 +228,6 @@ private:
     varncomp::RXLResearch rxlResearch;
 
     float engineInputs[numEngines - 1][2][chunkSize] {};
-    float unheardInput[2][chunkSize] {}; // read, never written, by every engine at weight 0
     float engineReduction[numEngines][chunkSize] {};
     float rxlAction[chunkSize] {};
     varncomp::MixFrame engineFrames[numEngines][chunkSize] {};

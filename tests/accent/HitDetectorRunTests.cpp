@@ -131,11 +131,11 @@ TEST (HitDetectorRuns, GiveWhatTheSampleBySampleRulesGiveToTheBit)
 {
     constexpr float inf = std::numeric_limits<float>::infinity();
     const RunCase cases[] {
-        { "48 kHz in chunks of 256", 48000.0, 0.9f, 256 },
+        { "48 kHz in the longest runs", 48000.0, 0.9f, HitDetector::maxRun },
         { "one sample at a time", 48000.0, -0.0f, 1 },
         { "uneven runs with NaN", 44100.0, std::numeric_limits<float>::quiet_NaN(), 17 },
-        { "infinities", 96000.0, -inf, 100 },
-        { "largest floats", 48000.0, std::numeric_limits<float>::max(), 256 },
+        { "infinities", 96000.0, -inf, 60 },
+        { "largest floats", 48000.0, std::numeric_limits<float>::max(), HitDetector::maxRun },
         { "one-sample windows at 149 Hz", 149.0, 0.5f, 64 },
     };
 
@@ -151,11 +151,12 @@ TEST (HitDetectorRuns, GiveWhatTheSampleBySampleRulesGiveToTheBit)
         for (size_t start = 0; start < signal.size(); start += static_cast<size_t> (c.runLength))
         {
             const int length = std::min (c.runLength, static_cast<int> (signal.size() - start));
-            detector.analyse (signal.data() + start, length);
+            HitDetector::Analysis analysis;
+            detector.analyse (signal.data() + start, length, analysis);
             for (int n = 0; n < length; ++n)
             {
                 const auto index = static_cast<std::int64_t> (start) + n;
-                const auto got = detector.step (n, index);
+                const auto got = detector.step (analysis, n, index);
                 const auto expected = reference.process (signal[start + static_cast<size_t> (n)], index);
                 ASSERT_EQ (got.onsets, expected.onsets) << "sample " << index;
                 ASSERT_EQ (got.finished, expected.finished) << "sample " << index;
