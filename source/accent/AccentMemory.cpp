@@ -102,13 +102,27 @@ void AccentMemory::process (const float* const* channels, int numChannels, int n
     }
 
     const int usableChannels = channels == nullptr ? 0 : numChannels;
-    for (int i = 0; i < numSamples; ++i)
+    for (int runStart = 0; runStart < numSamples; runStart += HitDetector::maxRun)
+        processRun (channels, usableChannels, runStart, std::min (HitDetector::maxRun, numSamples - runStart), accentOut);
+}
+
+void AccentMemory::processRun (const float* const* channels, int numChannels, int runStart, int runLength, float* accentOut) noexcept
+{
+    // The detector's filters and envelopes depend on nothing else here, so
+    // they run over the whole run first.
+    float mono[HitDetector::maxRun];
+    for (int n = 0; n < runLength; ++n)
+        mono[n] = monoInput (channels, numChannels, runStart + n);
+    HitDetector::Analysis analysis;
+    detector.analyse (mono, runLength, analysis);
+
+    for (int n = 0; n < runLength; ++n)
     {
-        const float x = monoInput (channels, usableChannels, i);
+        const int i = runStart + n;
         const auto sample = clock.advance();
         followBars (sample);
 
-        const auto masks = detector.process (x, sampleCounter);
+        const auto masks = detector.step (analysis, n, sampleCounter);
         for (int k = 0; k < HitDetector::laneCount; ++k)
         {
             if ((masks.onsets >> k) & 1u)

@@ -2,6 +2,8 @@
 
 #include "accent/SampleRate.h"
 
+#include <xsimd/xsimd.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -63,6 +65,80 @@ std::uint32_t laneBit (int k) noexcept
 {
     return 1u << static_cast<unsigned> (k);
 }
+
+// Two lanes per vector: the baseline x86-64 vector holds two doubles, and
+// each lane gets exactly the scalar operations of HitDetector::Biquad.
+using LanePair = xsimd::batch<double, xsimd::sse2>;
+constexpr int pairs = HitDetector::laneCount / static_cast<int> (LanePair::size);
+
+struct LaneValues
+{
+    LanePair pair[pairs];
+};
+
+// The four lanes' values of one quantity, valueOf (k) for lane k.
+template <typename ValueOf>
+LaneValues gather (ValueOf&& valueOf) noexcept
+{
+    alignas (16) double values[HitDetector::laneCount];
+    for (int k = 0; k < HitDetector::laneCount; ++k)
+        values[k] = valueOf (k);
+    LaneValues gathered;
+    for (int p = 0; p < pairs; ++p)
+        gathered.pair[p] = LanePair::load_aligned (values + p * static_cast<int> (LanePair::size));
+    return gathered;
+}
+
+// Writes the four lanes' values, lane k to to[k].
+void scatter (const LaneValues& from, double* to) noexcept
+{
+    for (int p = 0; p < pairs; ++p)
+        from.pair[p].store_unaligned (to + p * static_cast<int> (LanePair::size));
+}
+
+// One section per lane, all four run as one.
+struct LaneSections
+{
+    LaneValues b0, b1, b2, a1, a2, z1, z2;
+
+    template <typename SectionOf>
+    void load (SectionOf&& sectionOf) noexcept
+    {
+        const auto field = [&] (double HitDetector::Biquad::*member) { return gather ([&] (int k) { return sectionOf (k).*member; }); };
+        b0 = field (&HitDetector::Biquad::b0);
+        b1 = field (&HitDetector::Biquad::b1);
+        b2 = field (&HitDetector::Biquad::b2);
+        a1 = field (&HitDetector::Biquad::a1);
+        a2 = field (&HitDetector::Biquad::a2);
+        z1 = field (&HitDetector::Biquad::z1);
+        z2 = field (&HitDetector::Biquad::z2);
+    }
+
+    template <typename SectionOf>
+    void storeState (SectionOf&& sectionOf) const noexcept
+    {
+        double first[HitDetector::laneCount], second[HitDetector::laneCount];
+        scatter (z1, first);
+        scatter (z2, second);
+        for (int k = 0; k < HitDetector::laneCount; ++k)
+        {
+            sectionOf (k).z1 = first[k];
+            sectionOf (k).z2 = second[k];
+        }
+    }
+
+    void process (LaneValues& v) noexcept
+    {
+        for (int p = 0; p < pairs; ++p)
+        {
+            const LanePair y = b0.pair[p] * v.pair[p] + z1.pair[p];
+            z1.pair[p] = b1.pair[p] * v.pair[p] - a1.pair[p] * y + z2.pair[p];
+            z2.pair[p] = b2.pair[p] * v.pair[p] - a2.pair[p] * y;
+            v.pair[p] = y;
+        }
+    }
+};
+
 } // namespace
 
 double HitDetector::Biquad::process (double v) noexcept
@@ -112,52 +188,81 @@ void HitDetector::reset() noexcept
 
 HitDetector::Masks HitDetector::process (float x, std::int64_t sampleIndex) noexcept
 {
-    const double u = std::isfinite (x) ? static_cast<double> (x) : 0.0;
-    Masks masks;
+    Analysis analysis;
+    analyse (&x, 1, analysis);
+    return step (analysis, 0, sampleIndex);
+}
 
+void HitDetector::analyse (const float* x, int count, Analysis& analysis) noexcept
+{
+    // Every lane runs both sections: the identity section of lanes 0 and 3
+    // gives back its input up to the sign of a zero, which the band power
+    // (a square) and every later sum wash out.
+    LaneSections highPass, lowPass;
+    highPass.load ([this] (int k) -> const Biquad& { return lanes[static_cast<size_t> (k)].highPass; });
+    lowPass.load ([this] (int k) -> const Biquad& { return lanes[static_cast<size_t> (k)].lowPass; });
+    LaneValues fast = gather ([this] (int k) { return lanes[static_cast<size_t> (k)].fastEnvelope; });
+    LaneValues slow = gather ([this] (int k) { return lanes[static_cast<size_t> (k)].slowEnvelope; });
+    const LanePair fastCoefficient (fastCoeff), slowCoefficient (slowCoeff);
+
+    for (int i = 0; i < std::min (count, maxRun); ++i)
+    {
+        const double u = std::isfinite (x[i]) ? static_cast<double> (x[i]) : 0.0;
+        analysis.inputPower[i] = u * u;
+
+        LaneValues y;
+        for (auto& pair : y.pair)
+            pair = LanePair (u);
+        highPass.process (y);
+        lowPass.process (y);
+
+        LaneValues power;
+        for (int p = 0; p < pairs; ++p)
+        {
+            power.pair[p] = y.pair[p] * y.pair[p];
+            fast.pair[p] += (power.pair[p] - fast.pair[p]) * fastCoefficient;
+            slow.pair[p] += (fast.pair[p] - slow.pair[p]) * slowCoefficient;
+        }
+        scatter (power, analysis.bandPower[i]);
+        scatter (fast, analysis.fastEnvelope[i]);
+        scatter (slow, analysis.slowEnvelope[i]);
+    }
+
+    highPass.storeState ([this] (int k) -> Biquad& { return lanes[static_cast<size_t> (k)].highPass; });
+    lowPass.storeState ([this] (int k) -> Biquad& { return lanes[static_cast<size_t> (k)].lowPass; });
+    double values[laneCount];
+    scatter (fast, values);
+    for (int k = 0; k < laneCount; ++k)
+        lanes[static_cast<size_t> (k)].fastEnvelope = values[k];
+    scatter (slow, values);
+    for (int k = 0; k < laneCount; ++k)
+        lanes[static_cast<size_t> (k)].slowEnvelope = values[k];
+}
+
+HitDetector::Masks HitDetector::step (const Analysis& analysis, int i, std::int64_t sampleIndex) noexcept
+{
+    Masks masks;
     for (int k = 0; k < laneCount; ++k)
     {
         auto& lane = lanes[static_cast<size_t> (k)];
-        const double y = bandSignal (lane, k, u);
-        const double e = y * y;
-        followPower (lane, e);
-
         if (lane.samplesSinceOnset < refractorySamples)
             ++lane.samplesSinceOnset;
 
-        if (! lane.measuring && onsetDue (lane))
+        if (! lane.measuring && onsetDue (lane, analysis.fastEnvelope[i][k], analysis.slowEnvelope[i][k]))
         {
             openWindow (lane, sampleIndex);
             masks.onsets |= laneBit (k);
         }
 
-        if (lane.measuring && measure (lane, k, e, u))
+        if (lane.measuring && measure (lane, k, analysis.bandPower[i][k], analysis.inputPower[i]))
             masks.finished |= laneBit (k);
     }
-
     return masks;
 }
 
-double HitDetector::bandSignal (Lane& lane, int k, double u) noexcept
+bool HitDetector::onsetDue (const Lane& lane, double fast, double slow) const noexcept
 {
-    double y = u;
-    if (k > 0)
-        y = lane.highPass.process (y);
-    if (k < laneCount - 1)
-        y = lane.lowPass.process (y);
-    return y;
-}
-
-void HitDetector::followPower (Lane& lane, double e) const noexcept
-{
-    lane.fastEnvelope += (e - lane.fastEnvelope) * fastCoeff;
-    lane.slowEnvelope += (lane.fastEnvelope - lane.slowEnvelope) * slowCoeff;
-}
-
-bool HitDetector::onsetDue (const Lane& lane) const noexcept
-{
-    return lane.samplesSinceOnset >= refractorySamples && lane.fastEnvelope > floorPower &&
-           lane.fastEnvelope > lane.slowEnvelope * onsetRatio;
+    return lane.samplesSinceOnset >= refractorySamples && fast > floorPower && fast > slow * onsetRatio;
 }
 
 void HitDetector::openWindow (Lane& lane, std::int64_t sampleIndex) noexcept
@@ -170,10 +275,10 @@ void HitDetector::openWindow (Lane& lane, std::int64_t sampleIndex) noexcept
     lane.broadEnergy = 0.0;
 }
 
-bool HitDetector::measure (Lane& lane, int k, double e, double u) const noexcept
+bool HitDetector::measure (Lane& lane, int k, double e, double uu) const noexcept
 {
     lane.bandEnergy += e;
-    lane.broadEnergy += u * u;
+    lane.broadEnergy += uu;
     lane.measuredSamples += 1;
     if (lane.measuredSamples < windowSamples)
         return false;

@@ -16,8 +16,8 @@ namespace varncomp::accent
 // measures, it looks for no new onset, and its onsets are at least
 // refractorySamples apart.
 //
-// Thread: process() on the audio thread, one call per sample; prepare() and
-// reset() outside block processing. Nothing here allocates, locks or throws.
+// Thread: process(), or analyse() and step(), on the audio thread; prepare()
+// and reset() outside block processing. Nothing here allocates, locks or throws.
 // The members are public so that the accent memory can see and drop the
 // lanes' open windows.
 class HitDetector
@@ -93,6 +93,23 @@ public:
     // silence. sampleIndex is only stored as the onset of a new window.
     Masks process (float x, std::int64_t sampleIndex) noexcept;
 
+    // The same for a run of samples in two passes: analyse() runs the lane
+    // filters and envelopes over up to maxRun samples at once (the four lanes
+    // side by side) into the caller's Analysis, then step (analysis, i, ...)
+    // for i = 0, 1, ... in order applies the onset and window rules to sample
+    // i, exactly as process() would. The Analysis is scratch that the caller
+    // keeps on its stack.
+    static constexpr int maxRun = 64;
+    struct Analysis
+    {
+        double bandPower[maxRun][laneCount];
+        double fastEnvelope[maxRun][laneCount];
+        double slowEnvelope[maxRun][laneCount];
+        double inputPower[maxRun];
+    };
+    void analyse (const float* x, int count, Analysis& analysis) noexcept;
+    Masks step (const Analysis& analysis, int i, std::int64_t sampleIndex) noexcept;
+
     double sampleRate = 48000.0;
     std::int64_t windowSamples = 480;
     std::int64_t refractorySamples = 1200;
@@ -103,11 +120,9 @@ public:
     std::array<Lane, laneCount> lanes {};
 
 private:
-    static double bandSignal (Lane& lane, int k, double u) noexcept;
-    void followPower (Lane& lane, double e) const noexcept;
-    bool onsetDue (const Lane& lane) const noexcept;
+    bool onsetDue (const Lane& lane, double fast, double slow) const noexcept;
     static void openWindow (Lane& lane, std::int64_t sampleIndex) noexcept;
-    bool measure (Lane& lane, int k, double e, double u) const noexcept;
+    bool measure (Lane& lane, int k, double e, double uu) const noexcept;
 };
 
 } // namespace varncomp::accent

@@ -88,7 +88,35 @@ struct Ramp
         }
         return current;
     }
+
+    // The next `count` values; at rest they are all the current one.
+    void fill (double* values, int count) noexcept
+    {
+        int i = 0;
+        for (; i < count && remaining > 0; ++i)
+            values[i] = next();
+        std::fill (values + i, values + count, current);
+    }
 };
+
+bool restsAtZero (const Ramp& ramp) noexcept
+{
+    return ramp.remaining == 0 && ramp.current == 0.0;
+}
+
+// Walks `count` consecutive slots of a ring of `size` slots from `start` in
+// contiguous runs: run (slot, offset into the walk, length).
+template <typename Run>
+void forEachRun (int start, int size, int count, Run&& run)
+{
+    for (int done = 0; done < count;)
+    {
+        const int slot = (start + done) % size;
+        const int piece = std::min (count - done, size - slot);
+        run (slot, done, piece);
+        done += piece;
+    }
+}
 
 int rampLength (double seconds, double sampleRate) noexcept
 {
@@ -149,24 +177,28 @@ public:
         driveRamp.retarget (driveValue);
     }
 
-    // While the switch rests at 0 nothing of the wet path is heard, so the
-    // oversampler sleeps; the input and drive it would have seen are kept,
-    // and replaying them rebuilds its filters before the wet is heard again.
+    // While the switch or the drive rests at 0 nothing of the wet path is
+    // heard, so the oversampler sleeps; the input and drive it would have
+    // seen are kept, and replaying them rebuilds its filters before the wet
+    // is heard again.
     void processChunk (float* const* channels, int active, int offset, int length, bool dryOnly) noexcept
     {
-        const bool wetHeard = ! (switchRamp.remaining == 0 && switchRamp.current == 0.0);
+        const bool wetHeard = ! (restsAtZero (switchRamp) || restsAtZero (driveRamp));
         if (wetHeard && ! oversamplerCurrent)
             catchUp();
 
         takeInput (channels, active, offset, length);
-        advanceDrive (length);
+        advanceDrive (length, wetHeard);
         if (wetHeard)
             saturateInput (length);
         oversamplerCurrent = wetHeard;
         historyPosition = (historyPosition + length) % historyLength;
         historyFill = std::min (historyFill + length, historyLength);
 
-        writeOutput (channels, active, offset, length, dryOnly);
+        if (wetHeard && ! dryOnly)
+            writeCrossFaded (channels, active, offset, length);
+        else
+            writeDelayedDry (channels, active, offset, length);
     }
 
 private:
@@ -194,9 +226,7 @@ private:
     int historyFill = 0;              // samples kept since the last clear
     bool oversamplerCurrent = true;   // false while its filters lag behind the input
 
-    size_t dryLineIndex (int channel) const noexcept { return static_cast<size_t> (channel * latency + dryPosition); }
     size_t chunkIndex (int channel, int i) const noexcept { return static_cast<size_t> (channel * blockSize + i); }
-    size_t historySlot (int i) const noexcept { return static_cast<size_t> ((historyPosition + i) % historyLength); }
     size_t historyIndex (int channel, size_t slot) const noexcept { return static_cast<size_t> (channel * historyLength) + slot; }
 
     // Runs the kept samples through the oversampler from a cleared state,
@@ -228,38 +258,52 @@ private:
     void takeInput (float* const* channels, int active, int offset, int length) noexcept
     {
         double* const* inputs = input.getArrayOfWritePointers();
-        for (int i = 0; i < length; ++i)
+        for (int j = 0; j < channelCount; ++j)
         {
-            for (int j = 0; j < channelCount; ++j)
-            {
-                const float* source = j < active ? channels[j] : nullptr;
-                const double value = source != nullptr ? boundedSample (source[offset + i]) : 0.0;
-                inputs[j][i] = value;
-                inputHistory[historyIndex (j, historySlot (i))] = value;
-                double& slot = dryLine[dryLineIndex (j)];
-                delayedDry[chunkIndex (j, i)] = slot;
-                slot = value;
-            }
-            dryPosition = dryPosition + 1 == latency ? 0 : dryPosition + 1;
-            switchValues[static_cast<size_t> (i)] = switchRamp.next();
+            const float* source = j < active ? channels[j] : nullptr;
+            double* in = inputs[j];
+            if (source != nullptr)
+                for (int i = 0; i < length; ++i)
+                    in[i] = boundedSample (source[offset + i]);
+            else
+                std::fill_n (in, length, 0.0);
+
+            forEachRun (historyPosition, historyLength, length,
+                        [&] (int slot, int from, int count)
+                        { std::copy_n (in + from, count, inputHistory.data() + historyIndex (j, static_cast<size_t> (slot))); });
+
+            double* line = dryLine.data() + static_cast<size_t> (j * latency);
+            double* delayed = delayedDry.data() + chunkIndex (j, 0);
+            forEachRun (dryPosition, latency, length,
+                        [&] (int slot, int from, int count)
+                        {
+                            std::copy_n (line + slot, count, delayed + from);
+                            std::copy_n (in + from, count, line + slot);
+                        });
         }
+        dryPosition = (dryPosition + length) % latency;
+        switchRamp.fill (switchValues.data(), length);
     }
 
     // The drive ramp moves at the oversampled rate whether or not the
     // oversampler runs.
-    void advanceDrive (int length) noexcept
+    // Unheard, the chunk's drives are only kept for a later replay.
+    void advanceDrive (int length, bool wetHeard) noexcept
     {
-        for (int i = 0; i < length; ++i)
+        const auto historyRun = [this] (int slot) { return driveHistory.data() + static_cast<size_t> (oversamplingFactor * slot); };
+        if (driveRamp.remaining == 0 && ! wetHeard)
         {
-            const auto slot = historySlot (i);
-            for (int k = 0; k < oversamplingFactor; ++k)
-            {
-                const double drive = driveRamp.next();
-                oversampledDrives[static_cast<size_t> (i * oversamplingFactor + k)] = drive;
-                driveHistory[slot * oversamplingFactor + static_cast<size_t> (k)] = drive;
-            }
-            driveValues[static_cast<size_t> (i)] = oversampledDrives[static_cast<size_t> (i * oversamplingFactor + oversamplingFactor - 1)];
+            forEachRun (historyPosition, historyLength, length,
+                        [&] (int slot, int, int count) { std::fill_n (historyRun (slot), oversamplingFactor * count, driveRamp.current); });
+            return;
         }
+
+        driveRamp.fill (oversampledDrives.data(), oversamplingFactor * length);
+        forEachRun (historyPosition, historyLength, length,
+                    [&] (int slot, int from, int count)
+                    { std::copy_n (oversampledDrives.data() + oversamplingFactor * from, oversamplingFactor * count, historyRun (slot)); });
+        for (int i = 0; i < length; ++i)
+            driveValues[static_cast<size_t> (i)] = oversampledDrives[static_cast<size_t> (i * oversamplingFactor + oversamplingFactor - 1)];
     }
 
     // Turns the input buffer's first length samples into their wet signal
@@ -287,7 +331,7 @@ private:
         oversampler.processSamplesDown (block);
     }
 
-    void writeOutput (float* const* channels, int active, int offset, int length, bool dryOnly) const noexcept
+    void writeCrossFaded (float* const* channels, int active, int offset, int length) const noexcept
     {
         const double* const* wets = input.getArrayOfReadPointers();
         for (int j = 0; j < active; ++j)
@@ -298,10 +342,22 @@ private:
             for (int i = 0; i < length; ++i)
             {
                 const auto at = static_cast<size_t> (i);
-                const double dry = delayedDry[chunkIndex (j, i)];
-                const double out = dryOnly ? dry : crossFaded (dry, wets[j][i], switchValues[at], driveValues[at]);
-                destination[offset + i] = toFloatRange (out);
+                destination[offset + i] =
+                    toFloatRange (crossFaded (delayedDry[chunkIndex (j, i)], wets[j][i], switchValues[at], driveValues[at]));
             }
+        }
+    }
+
+    void writeDelayedDry (float* const* channels, int active, int offset, int length) const noexcept
+    {
+        for (int j = 0; j < active; ++j)
+        {
+            float* destination = channels[j];
+            if (destination == nullptr)
+                continue;
+            const double* delayed = delayedDry.data() + chunkIndex (j, 0);
+            for (int i = 0; i < length; ++i)
+                destination[offset + i] = toFloatRange (delayed[i]);
         }
     }
 

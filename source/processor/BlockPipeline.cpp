@@ -3,6 +3,7 @@
 #include "processor/AutoGainMakeup.h"
 #include "processor/GainConversions.h"
 #include "processor/StyleTable.h"
+#include "processor/WeightedSums.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +39,10 @@ float blockPeak (const juce::AudioBuffer<float>& buffer, int numChannels) noexce
         peak = std::max (peak, buffer.getMagnitude (c, 0, buffer.getNumSamples()));
     return peak;
 }
+
+// A weight of one makes that engine's output a plain copy; engine 10 is
+// looked at first, then 0 to 9.
+constexpr int soloOrder[VarnProcessor::numEngines] { 10, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
 
 float finiteOrZero (double value) noexcept
 {
@@ -273,10 +278,6 @@ void VarnProcessor::processChunk (juce::AudioBuffer<float>& buffer, int offset, 
         markerCollector.push (marker, marker.onsetSample + accentMemory.delaySamples + saturationLatency);
     }
 
-    for (auto& engineInput : engineInputs)
-        for (int c = 0; c < numChannels; ++c)
-            std::copy_n (mainChannels[c], length, engineInput[c]);
-
     runEngines (mainChannels, numChannels, length, detectorChannels, settings);
     mixEngines (mainChannels, numChannels, length);
     delayThroughLookahead (length);
@@ -326,15 +327,32 @@ void VarnProcessor::runEngines (float* const* mainChannels, int numChannels, int
     const float* const detector[2] { detectorBuffers[0], detectorBuffers[1] };
     const auto capacity = static_cast<unsigned long> (length);
 
-    const auto inputsOf = [this] (int engine) {
-        return std::array<float*, 2> { engineInputs[engine - 1][0], engineInputs[engine - 1][1] };
-    };
     // Weights only move inside a fade, and fades start at block boundaries:
     // an engine at weight 0 now stays unheard for the whole chunk.
     const bool fading = styleRampRemaining > 0;
-    const auto outputOf = [this, fading] (int engine) {
-        return fading || styleWeights[static_cast<size_t> (engine)] != 0.0 ? varncomp::EngineOutput::full
-                                                                           : varncomp::EngineOutput::stateOnly;
+    const auto heard = [this, fading] (int engine) { return fading || styleWeights[static_cast<size_t> (engine)] != 0.0; };
+    const auto outputOf = [&heard] (int engine)
+    { return heard (engine) ? varncomp::EngineOutput::full : varncomp::EngineOutput::stateOnly; };
+
+    // An unheard engine leaves its channels as they are, so all of them read
+    // one shared copy of the input, kept in the first unheard engine's own
+    // buffer; a heard one overwrites a copy of its own. All are taken before
+    // engine 0 overwrites the host buffer.
+    int sharedCopy = 0;
+    for (int engine = 1; engine < numEngines; ++engine)
+    {
+        if (! heard (engine) && sharedCopy != 0)
+            continue;
+        if (! heard (engine))
+            sharedCopy = engine;
+        for (int c = 0; c < numChannels; ++c)
+            std::copy_n (mainChannels[c], length, engineInputs[engine - 1][c]);
+    }
+
+    const auto inputsOf = [this, &heard, sharedCopy] (int engine)
+    {
+        auto& source = engineInputs[(heard (engine) ? engine : sharedCopy) - 1];
+        return std::array<float*, 2> { source[0], source[1] };
     };
 
     // Engine 0 works in place on the host buffer, once preparation has switched it on.
@@ -372,45 +390,45 @@ void VarnProcessor::runEngines (float* const* mainChannels, int numChannels, int
 
 void VarnProcessor::mixEngines (float* const* mainChannels, int numChannels, int length) noexcept
 {
-    // A weight of one makes that engine's output a plain copy; engine 10 is
-    // looked at first, then 0 to 9.
-    constexpr int soloOrder[numEngines] { 10, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
+    // Outside a fade the weights are one-hot for the whole chunk. An engine
+    // whose weight is 0 and does not move stays out of the wet and dry sums.
+    const bool fading = styleRampRemaining > 0;
+    int moving[numEngines] {};
+    int movingCount = 0;
+    for (int k = 0; k < numEngines; ++k)
+        if (styleWeights[static_cast<size_t> (k)] != 0.0 || (fading && styleSteps[static_cast<size_t> (k)] != 0.0))
+            moving[movingCount++] = k;
+
+    float weights[numEngines][chunkSize];
+    advanceStyleWeights (weights, length);
+    const float* weightRows[numEngines] {};
+    const float* reductionRows[numEngines] {};
+    for (int k = 0; k < numEngines; ++k)
+    {
+        weightRows[k] = weights[k];
+        reductionRows[k] = engineReduction[k];
+    }
+
+    float reductions[chunkSize];
+    varncomp::weightedSums (weightRows, reductionRows, numEngines, length, reductions);
+
+    const int restingSolo = fading ? -1 : varncomp::firstFullWeight (weightRows, soloOrder, numEngines, 0);
+    for (int c = 0; c < numChannels; ++c)
+        mixChannel (mainChannels[c], c, weightRows, restingSolo, length);
 
     for (int i = 0; i < length; ++i)
     {
-        advanceStyleMix();
-        float weights[numEngines];
-        for (int k = 0; k < numEngines; ++k)
-            weights[k] = static_cast<float> (styleWeights[static_cast<size_t> (k)]);
-
-        int solo = -1;
-        for (const int k : soloOrder)
-            if (weights[k] >= 1.0f)
-            {
-                solo = k;
-                break;
-            }
-
         auto& frame = lookaheadFrames[i];
         frame = {};
 
         for (int c = 0; c < numChannels; ++c)
         {
-            const auto engineOutput = [&] (int k) { return k == 0 ? mainChannels[c][i] : engineInputs[k - 1][c][i]; };
-
-            float mixed = 0.0f;
-            if (solo >= 0)
-                mixed = engineOutput (solo);
-            else
-                for (int k = 0; k < numEngines; ++k)
-                    mixed += weights[k] * engineOutput (k);
-            mainChannels[c][i] = mixed;
-
             double wet = 0.0;
             double dry = 0.0;
-            for (int k = 0; k < numEngines; ++k)
+            for (int n = 0; n < movingCount; ++n)
             {
-                const double weight = weights[k];
+                const int k = moving[n];
+                const double weight = weights[k][i];
                 if (weight == 0.0)
                     continue;
                 const auto& source = engineFrames[k][i];
@@ -421,7 +439,7 @@ void VarnProcessor::mixEngines (float* const* mainChannels, int numChannels, int
                     dry += input * weight * source.dryGain;
             }
 
-            frame.output[c] = mixed;
+            frame.output[c] = mainChannels[c][i];
             frame.wet[c] = finiteOrZero (wet);
             frame.dryInput[c] = dryStore[c][i];
             frame.dryPart[c] = finiteOrZero (dry);
@@ -429,12 +447,32 @@ void VarnProcessor::mixEngines (float* const* mainChannels, int numChannels, int
 
         frame.outputGain = outputGainSmoother.getNextValue();
         frame.bypassMix = bypassSmoother.getNextValue();
+        frame.appliedReductionDb = reductions[i];
+        frame.actionDb = weights[numEngines - 1][i] * rxlAction[i];
+    }
+}
 
-        float reduction = 0.0f;
-        for (int k = 0; k < numEngines; ++k)
-            reduction += weights[k] * engineReduction[k][i];
-        frame.appliedReductionDb = reduction;
-        frame.actionDb = weights[10] * rxlAction[i];
+// One channel of the mixed output, written over engine 0's output in the host
+// buffer. With one engine at full weight for the whole chunk that is a copy.
+void VarnProcessor::mixChannel (float* mixed, int channel, const float* const* weightRows, int restingSolo, int length) noexcept
+{
+    const float* outputs[numEngines] { mixed };
+    for (int k = 1; k < numEngines; ++k)
+        outputs[k] = engineInputs[k - 1][channel];
+
+    if (restingSolo >= 0)
+    {
+        if (restingSolo != 0)
+            std::copy_n (outputs[restingSolo], length, mixed);
+        return;
+    }
+
+    float sums[chunkSize];
+    varncomp::weightedSums (weightRows, outputs, numEngines, length, sums);
+    for (int i = 0; i < length; ++i)
+    {
+        const int solo = varncomp::firstFullWeight (weightRows, soloOrder, numEngines, i);
+        mixed[i] = solo >= 0 ? outputs[solo][i] : sums[i];
     }
 }
 
@@ -467,6 +505,7 @@ void VarnProcessor::applyAccentStage (int numChannels, int length) noexcept
         // look-ahead earlier, so the gain lands on the hit it was made for.
         const float amountDb = accentAmountSmoother.getNextValue();
         const float envelope = accentEnvelope[i];
+        float out = in; // the output stays as it is without an accent gain
         if (envelope > 0.0f && std::isfinite (amountDb) && amountDb != 0.0f)
         {
             const double accentDb = static_cast<double> (std::min (envelope, 1.0f)) * static_cast<double> (amountDb);
@@ -481,10 +520,11 @@ void VarnProcessor::applyAccentStage (int numChannels, int length) noexcept
                     frame.wet[c] = liftedWet;
             }
             frame.appliedReductionDb = std::max (0.0f, static_cast<float> (frame.appliedReductionDb - accentDb));
+            out = largestFiniteMagnitude (frame.output, numChannels);
         }
 
         frame.accentInPeak = in;
-        frame.accentOutPeak = largestFiniteMagnitude (frame.output, numChannels);
+        frame.accentOutPeak = out;
         saturationFrames[i] = frame;
     }
 }

@@ -145,6 +145,7 @@ private:
     int routeDetector (const juce::AudioBuffer<float>& buffer, int offset, int length, int numChannels, const SidechainRoute& route);
     void runEngines (float* const* mainChannels, int numChannels, int length, int detectorChannels, const BlockSettings& settings) noexcept;
     void mixEngines (float* const* mainChannels, int numChannels, int length) noexcept;
+    void mixChannel (float* mixed, int channel, const float* const* weightRows, int restingSolo, int length) noexcept;
     void delayThroughLookahead (int length) noexcept;
     void applyAccentStage (int numChannels, int length) noexcept;
     void writeOutput (float* const* mainChannels, int numChannels, int length, OutputMeters& meters) noexcept;
@@ -153,6 +154,9 @@ private:
     void resetStyleMix (int engine) noexcept;
     void retargetStyleMix (int engine) noexcept;
     void advanceStyleMix() noexcept;
+    // The style weights of the chunk's next `length` samples, rounded to
+    // single precision, one row per engine; advances the fade as it goes.
+    void advanceStyleWeights (float (&weights)[numEngines][chunkSize], int length) noexcept;
 
     juce::AudioProcessorValueTreeState parameterTree;
 

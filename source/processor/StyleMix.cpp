@@ -1,5 +1,7 @@
 #include "processor/PluginProcessor.h"
 
+#include <algorithm>
+
 void VarnProcessor::resetStyleMix (int engine) noexcept
 {
     styleTargetEngine = engine;
@@ -35,4 +37,22 @@ void VarnProcessor::advanceStyleMix() noexcept
     // The fade ends exactly one-hot, with no rounding residue.
     if (--styleRampRemaining == 0)
         resetStyleMix (styleTargetEngine);
+}
+
+void VarnProcessor::advanceStyleWeights (float (&weights)[numEngines][chunkSize], int length) noexcept
+{
+    for (int i = 0; i < length; ++i)
+    {
+        // At rest the weights stay as they are for the rest of the chunk.
+        if (styleRampRemaining == 0)
+        {
+            for (size_t k = 0; k < styleWeights.size(); ++k)
+                std::fill (weights[k] + i, weights[k] + length, static_cast<float> (styleWeights[k]));
+            return;
+        }
+
+        advanceStyleMix();
+        for (size_t k = 0; k < styleWeights.size(); ++k)
+            weights[k][i] = static_cast<float> (styleWeights[k]);
+    }
 }
