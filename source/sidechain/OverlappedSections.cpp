@@ -91,14 +91,15 @@ bool cpuRuns (SectionLaneSet set) noexcept
 }
 
 // Wider registers run the pass itself two to three times faster, but on the
-// Skylake-class Xeons this plug-in is built and measured on, their heavy
+// Skylake-class Xeons this plug-in is built and measured on, heavy AVX-512
 // multiplies lower the core's clock for everything that follows: the whole
-// processor ran up to 15 % slower with AVX2 and up to 30 % with AVX-512 than
-// with SSE2. The wider passes stay built and tested for CPUs that keep their
-// clock.
+// processor ran up to 30 % slower with AVX-512. AVX2 pays now that the
+// engines' level conversion runs AVX2 in every chunk anyway (six steep bands
+// 1.08-1.27x, worst case 1.01-1.15x over SSE2, builds alternated). AVX-512
+// stays built and tested for CPUs that keep their clock.
 SectionLaneSet preferredSectionLaneSet() noexcept
 {
-    return SectionLaneSet::sse2;
+    return cpuRuns (SectionLaneSet::avx2) ? SectionLaneSet::avx2 : SectionLaneSet::sse2;
 }
 
 OverlappedPass overlappedPassFor (SectionLaneSet set) noexcept
