@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engines/DetectorBank.h"
+#include "engines/DetectorSteps.h"
 #include "engines/EngineTiming.h"
 
 #include <algorithm>
@@ -39,7 +41,27 @@ struct PeakMeanSquareState
 
     void updateMeanSquare (int channel, double magnitude, double coefficient) noexcept
     {
-        meanSquare[channel] = coefficient * meanSquare[channel] + (1.0 - coefficient) * (magnitude * magnitude);
+        meanSquare[channel] = meanSquareStep (meanSquare[channel], magnitude, coefficient);
+    }
+
+    // Takes this sample's mean square from the feed where there is one.
+    void updateMeanSquare (int channel, double magnitude, double coefficient, const DetectorFeed& feed, int sample) noexcept
+    {
+        if (feed.meanSquare != nullptr)
+            meanSquare[channel] = feed.meanSquareAt (sample);
+        else
+            updateMeanSquare (channel, magnitude, coefficient);
+    }
+
+    void enlistMeanSquare (DetectorBank& bank, int channels, double coefficient) const noexcept
+    {
+        for (int c = 0; c < channels; ++c)
+            bank.enlist (DetectorBank::Chain::meanSquare, c, coefficient, meanSquare[c]);
+    }
+
+    const double* sharedMeanSquare (const DetectorBank& bank, int channel, double coefficient, int start) const noexcept
+    {
+        return bank.find (DetectorBank::Chain::meanSquare, channel, coefficient, meanSquare[channel], start);
     }
 };
 
@@ -62,10 +84,34 @@ public:
     }
 
     // Takes one rectified detector sample and returns the channel's level.
-    double level (int channel, double magnitude) noexcept
+    double level (int channel, double magnitude) noexcept { return level (channel, magnitude, DetectorFeed {}, 0); }
+
+    // The same, with the running values the feed already holds for this
+    // sample of the chunk (see DetectorBank).
+    double level (int channel, double magnitude, const DetectorFeed& feed, int sample) noexcept
     {
-        updateMeanSquare (channel, magnitude, meanSquareCoeff);
-        peak[channel] = std::max (peakDecayCoeff * peak[channel], magnitude);
+        updateMeanSquare (channel, magnitude, meanSquareCoeff, feed, sample);
+        peak[channel] = feed.peak != nullptr ? feed.peakAt (sample) : std::max (peakDecayCoeff * peak[channel], magnitude);
+        return mixedLevel (channel);
+    }
+
+    void enlist (DetectorBank& bank, int channels) const noexcept
+    {
+        enlistMeanSquare (bank, channels, meanSquareCoeff);
+        for (int c = 0; c < channels; ++c)
+            bank.enlist (DetectorBank::Chain::peak, c, peakDecayCoeff, peak[c]);
+    }
+
+    // What the bank holds of this channel's chains from sample start on.
+    DetectorFeed feed (const DetectorBank& bank, int channel, int start) const noexcept
+    {
+        return { sharedMeanSquare (bank, channel, meanSquareCoeff, start),
+                 bank.find (DetectorBank::Chain::peak, channel, peakDecayCoeff, peak[channel], start), bank.stride() };
+    }
+
+private:
+    double mixedLevel (int channel) const noexcept
+    {
         return (shape.peakWeight * peak[channel] + shape.rmsWeight * std::sqrt (meanSquare[channel])) * shape.levelFactor;
     }
 };

@@ -124,10 +124,11 @@ typename SignatureAEngine<Design>::BlockSetup SignatureAEngine<Design>::beginBlo
 
 template <typename Design>
 void SignatureAEngine<Design>::detectLevels (const double* magnitudes, double* levels, const BlockSetup& setup,
-                                             [[maybe_unused]] ResearchState& researchDetector) noexcept
+                                             [[maybe_unused]] ResearchState& researchDetector, const DetectorFeed* feeds,
+                                             int sample) noexcept
 {
     for (int d = 0; d < setup.detectorChannels; ++d)
-        levels[d] = detector.level (d, magnitudes[d]);
+        levels[d] = detector.level (d, magnitudes[d], feeds[d], sample);
 
     if constexpr (Design::hasResearchDetector)
     {
@@ -239,8 +240,15 @@ bool SignatureAEngine<Design>::linkGains (bool linkWasRunning, std::uint64_t lin
 
 template <typename Design>
 void SignatureAEngine<Design>::detectChunk (float* const* channels, const float* const* sidechain, bool useSidechain, int start,
-                                            ChunkLevels& chunk, const BlockSetup& setup, ResearchState& researchDetector) noexcept
+                                            ChunkLevels& chunk, const BlockSetup& setup, ResearchState& researchDetector,
+                                            const DetectorBank* sharedDetector) noexcept
 {
+    // The bank is asked at every chunk start, against the state as it is now.
+    DetectorFeed feeds[2] {};
+    if (sharedDetector != nullptr)
+        for (int d = 0; d < setup.detectorChannels; ++d)
+            feeds[d] = detector.feed (*sharedDetector, d, start);
+
     for (int i = 0; i < chunk.size; ++i)
     {
         const int index = start + i;
@@ -254,7 +262,7 @@ void SignatureAEngine<Design>::detectChunk (float* const* channels, const float*
         }
 
         double levels[2] {};
-        detectLevels (magnitudes, levels, setup, researchDetector);
+        detectLevels (magnitudes, levels, setup, researchDetector, feeds, i);
         chunk.linkWasRunning[i] = linkLevels (levels, setup);
         chunk.linkRemaining[i] = linkRamp.remaining;
 
@@ -381,7 +389,7 @@ template <typename Design>
 bool SignatureAEngine<Design>::processBlock (float* const* channels, int numChannels, int numSamples, const Parameters& params,
                                              float* gainReductionOut, const float* const* sidechain, MixFrame* frames,
                                              unsigned long frameCapacity, ResearchState* researchState, float researchAmount,
-                                             int sidechainChannels, EngineOutput output) noexcept
+                                             int sidechainChannels, EngineOutput output, const DetectorBank* sharedDetector) noexcept
 {
     const auto routing = checkSignatureA (channels, numChannels, numSamples, sidechain, frames, frameCapacity, sidechainChannels);
     if (! routing.accepted)
@@ -405,11 +413,13 @@ bool SignatureAEngine<Design>::processBlock (float* const* channels, int numChan
     // Three passes per chunk: the serial detector, the logarithms and gain
     // targets of the whole chunk at once, then the gain smoothing and output.
     // Only independent work changes its order.
+    const bool shared =
+        sharedDetector != nullptr && routing.useSidechain && sharedDetector->covers (sidechain, routing.detectorChannels, numSamples);
     ChunkLevels chunk;
     for (int start = 0; start < numSamples; start += chunkSamples)
     {
         chunk.size = std::min (chunkSamples, numSamples - start);
-        detectChunk (channels, sidechain, routing.useSidechain, start, chunk, setup, researchDetector);
+        detectChunk (channels, sidechain, routing.useSidechain, start, chunk, setup, researchDetector, shared ? sharedDetector : nullptr);
         computeTargets (chunk, setup);
         applyGains (channels, start, chunk, setup, gainReductionOut, frames, output);
     }
