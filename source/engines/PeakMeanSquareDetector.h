@@ -53,6 +53,19 @@ struct PeakMeanSquareState
             updateMeanSquare (channel, magnitude, coefficient);
     }
 
+    // The levels of count samples of one channel, and the peak after each;
+    // Detector is the concrete detector, whose level steps the chains.
+    template <typename Detector>
+    static void steppedLevels (Detector& detector, int channel, const double* magnitudes, double* levels, double* peaks, int count,
+                               const DetectorFeed& feed) noexcept
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            levels[i] = detector.level (channel, magnitudes[i], feed, i);
+            peaks[i] = detector.peak[channel];
+        }
+    }
+
     void enlistMeanSquare (DetectorBank& bank, int channels, double coefficient) const noexcept
     {
         for (int c = 0; c < channels; ++c)
@@ -92,7 +105,25 @@ public:
     {
         updateMeanSquare (channel, magnitude, meanSquareCoeff, feed, sample);
         peak[channel] = feed.peak != nullptr ? feed.peakAt (sample) : std::max (peakDecayCoeff * peak[channel], magnitude);
-        return mixedLevel (channel);
+        return mixedLevel (peak[channel], meanSquare[channel]);
+    }
+
+    // The levels of count samples of one channel, and the peak after each.
+    // With both chains in the feed no sample waits for the one before.
+    void levels (int channel, const double* magnitudes, double* levels, double* peaks, int count, const DetectorFeed& feed) noexcept
+    {
+        if (feed.meanSquare == nullptr || feed.peak == nullptr || count <= 0)
+        {
+            steppedLevels (*this, channel, magnitudes, levels, peaks, count, feed);
+            return;
+        }
+        for (int i = 0; i < count; ++i)
+        {
+            peaks[i] = feed.peakAt (i);
+            levels[i] = mixedLevel (peaks[i], feed.meanSquareAt (i));
+        }
+        meanSquare[channel] = feed.meanSquareAt (count - 1);
+        peak[channel] = feed.peakAt (count - 1);
     }
 
     void enlist (DetectorBank& bank, int channels) const noexcept
@@ -110,9 +141,9 @@ public:
     }
 
 private:
-    double mixedLevel (int channel) const noexcept
+    static double mixedLevel (double peakValue, double meanSquareValue) noexcept
     {
-        return (shape.peakWeight * peak[channel] + shape.rmsWeight * std::sqrt (meanSquare[channel])) * shape.levelFactor;
+        return (shape.peakWeight * peakValue + shape.rmsWeight * std::sqrt (meanSquareValue)) * shape.levelFactor;
     }
 };
 

@@ -48,6 +48,11 @@ public:
         return 0.9 * peak[channel] + 0.1 * rms;
     }
 
+    void levels (int channel, const double* magnitudes, double* levels, double* peaks, int count, const DetectorFeed& feed) noexcept
+    {
+        steppedLevels (*this, channel, magnitudes, levels, peaks, count, feed);
+    }
+
     void enlist (DetectorBank& bank, int channels) const noexcept { enlistMeanSquare (bank, channels, meanSquareCoeff); }
 
     DetectorFeed feed (const DetectorBank& bank, int channel, int start) const noexcept

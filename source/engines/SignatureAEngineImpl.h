@@ -123,13 +123,10 @@ typename SignatureAEngine<Design>::BlockSetup SignatureAEngine<Design>::beginBlo
 }
 
 template <typename Design>
-void SignatureAEngine<Design>::detectLevels (const double* magnitudes, double* levels, const BlockSetup& setup,
-                                             [[maybe_unused]] ResearchState& researchDetector, const DetectorFeed* feeds,
-                                             int sample) noexcept
+void SignatureAEngine<Design>::blendResearchLevels ([[maybe_unused]] const double* magnitudes, [[maybe_unused]] double* levels,
+                                                    [[maybe_unused]] const double* peaks, [[maybe_unused]] const BlockSetup& setup,
+                                                    [[maybe_unused]] ResearchState& researchDetector) noexcept
 {
-    for (int d = 0; d < setup.detectorChannels; ++d)
-        levels[d] = detector.level (d, magnitudes[d], feeds[d], sample);
-
     if constexpr (Design::hasResearchDetector)
     {
         for (int d = 0; d < setup.detectorChannels; ++d)
@@ -137,7 +134,7 @@ void SignatureAEngine<Design>::detectLevels (const double* magnitudes, double* l
 
         if (research_detector::advanceAmount (researchDetector) > 0.0)
             for (int d = 0; d < setup.detectorChannels; ++d)
-                levels[d] = research_detector::blendedLevel (researchDetector, d, levels[d], detector.peak[d]);
+                levels[d] = research_detector::blendedLevel (researchDetector, d, levels[d], peaks[d]);
     }
 }
 
@@ -243,34 +240,46 @@ void SignatureAEngine<Design>::detectChunk (float* const* channels, const float*
                                             ChunkLevels& chunk, const BlockSetup& setup, ResearchState& researchDetector,
                                             const DetectorBank* sharedDetector) noexcept
 {
-    // The bank is asked at every chunk start, against the state as it is now.
-    DetectorFeed feeds[2] {};
-    if (sharedDetector != nullptr)
-        for (int d = 0; d < setup.detectorChannels; ++d)
-            feeds[d] = detector.feed (*sharedDetector, d, start);
-
+    // Each detector channel's chains run over the whole chunk first (or come
+    // from the bank), then the research blend and the link go sample by
+    // sample: the chains depend on nothing those two change.
+    double magnitudes[2][chunkSamples];
+    double peaks[2][chunkSamples];
     for (int i = 0; i < chunk.size; ++i)
     {
         const int index = start + i;
-        const float input[2] = { finiteSample (channels[0][index]), setup.numChannels == 2 ? finiteSample (channels[1][index]) : 0.0f };
-
-        double magnitudes[2] {};
+        chunk.input[0][i] = finiteSample (channels[0][index]);
+        chunk.input[1][i] = setup.numChannels == 2 ? finiteSample (channels[1][index]) : 0.0f;
         for (int d = 0; d < setup.detectorChannels; ++d)
         {
-            const float detected = useSidechain ? finiteSample (sidechain[d][index]) : input[d];
-            magnitudes[d] = std::abs (static_cast<double> (detected));
+            const float detected = useSidechain ? finiteSample (sidechain[d][index]) : chunk.input[d][i];
+            magnitudes[d][i] = std::abs (static_cast<double> (detected));
         }
+    }
 
-        double levels[2] {};
-        detectLevels (magnitudes, levels, setup, researchDetector, feeds, i);
+    for (int d = 0; d < 2; ++d)
+    {
+        if (d >= setup.detectorChannels)
+        {
+            std::fill_n (chunk.levels[d], chunk.size, 0.0);
+            std::fill_n (magnitudes[d], chunk.size, 0.0);
+            std::fill_n (peaks[d], chunk.size, 0.0);
+            continue;
+        }
+        const DetectorFeed feed = sharedDetector != nullptr ? detector.feed (*sharedDetector, d, start) : DetectorFeed {};
+        detector.levels (d, magnitudes[d], chunk.levels[d], peaks[d], chunk.size, feed);
+    }
+
+    for (int i = 0; i < chunk.size; ++i)
+    {
+        double levels[2] = { chunk.levels[0][i], chunk.levels[1][i] };
+        const double sampleMagnitudes[2] = { magnitudes[0][i], magnitudes[1][i] };
+        const double samplePeaks[2] = { peaks[0][i], peaks[1][i] };
+        blendResearchLevels (sampleMagnitudes, levels, samplePeaks, setup, researchDetector);
         chunk.linkWasRunning[i] = linkLevels (levels, setup);
         chunk.linkRemaining[i] = linkRamp.remaining;
-
-        for (int c = 0; c < 2; ++c)
-        {
-            chunk.input[c][i] = input[c];
-            chunk.levels[c][i] = levels[c];
-        }
+        chunk.levels[0][i] = levels[0];
+        chunk.levels[1][i] = levels[1];
     }
 }
 

@@ -169,28 +169,29 @@ void runTwins (const Routing& routing, int length, bool detuned)
     }
 }
 
-TYPED_TEST (DetectorBankSharing, BorrowedChainsGiveTheOwnBitsAndState)
+// Every routing the processor uses, in blocks of one sample, of a few and of
+// a whole processor chunk (two engine chunks).
+template <typename Engine>
+void runEveryCase (bool detuned)
 {
     for (const auto& routing : routings)
         for (const int length : chunkLengths)
         {
             SCOPED_TRACE (routing.name + ", blocks of " + std::to_string (length));
-            runTwins<TypeParam> (routing, length, false);
-            if (this->HasFatalFailure())
+            runTwins<Engine> (routing, length, detuned);
+            if (testing::Test::HasFatalFailure())
                 return;
         }
 }
 
+TYPED_TEST (DetectorBankSharing, BorrowedChainsGiveTheOwnBitsAndState)
+{
+    runEveryCase<TypeParam> (false);
+}
+
 TYPED_TEST (DetectorBankSharing, AStateOfItsOwnIsNeverLent)
 {
-    for (const auto& routing : routings)
-        for (const int length : chunkLengths)
-        {
-            SCOPED_TRACE (routing.name + ", blocks of " + std::to_string (length));
-            runTwins<TypeParam> (routing, length, true);
-            if (this->HasFatalFailure())
-                return;
-        }
+    runEveryCase<TypeParam> (true);
 }
 
 } // namespace
