@@ -53,17 +53,19 @@ struct PeakMeanSquareState
             updateMeanSquare (channel, magnitude, coefficient);
     }
 
-    // The levels of count samples of one channel, and the peak after each;
-    // Detector is the concrete detector, whose level steps the chains.
+    // The levels of count samples of each channel, and the peak after each;
+    // Detector is the concrete detector, whose level steps the chains. The
+    // channels go side by side, so that their serial chains overlap.
     template <typename Detector>
-    static void steppedLevels (Detector& detector, int channel, const double* magnitudes, double* levels, double* peaks, int count,
-                               const DetectorFeed& feed) noexcept
+    static void steppedLevels (Detector& detector, int channels, const double* const* magnitudes, double* const* levels,
+                               double* const* peaks, int count, const DetectorFeed* feeds) noexcept
     {
         for (int i = 0; i < count; ++i)
-        {
-            levels[i] = detector.level (channel, magnitudes[i], feed, i);
-            peaks[i] = detector.peak[channel];
-        }
+            for (int c = 0; c < channels; ++c)
+            {
+                levels[c][i] = detector.level (c, magnitudes[c][i], feeds[c], i);
+                peaks[c][i] = detector.peak[c];
+            }
     }
 
     void enlistMeanSquare (DetectorBank& bank, int channels, double coefficient) const noexcept
@@ -108,22 +110,29 @@ public:
         return mixedLevel (peak[channel], meanSquare[channel]);
     }
 
-    // The levels of count samples of one channel, and the peak after each.
+    // The levels of count samples of each channel, and the peak after each.
     // With both chains in the feed no sample waits for the one before.
-    void levels (int channel, const double* magnitudes, double* levels, double* peaks, int count, const DetectorFeed& feed) noexcept
+    void levels (int channels, const double* const* magnitudes, double* const* levels, double* const* peaks, int count,
+                 const DetectorFeed* feeds) noexcept
     {
-        if (feed.meanSquare == nullptr || feed.peak == nullptr || count <= 0)
+        const bool fed = std::all_of (feeds, feeds + channels,
+                                      [] (const DetectorFeed& feed) { return feed.meanSquare != nullptr && feed.peak != nullptr; });
+        if (! fed || count <= 0)
         {
-            steppedLevels (*this, channel, magnitudes, levels, peaks, count, feed);
+            steppedLevels (*this, channels, magnitudes, levels, peaks, count, feeds);
             return;
         }
-        for (int i = 0; i < count; ++i)
+        for (int c = 0; c < channels; ++c)
         {
-            peaks[i] = feed.peakAt (i);
-            levels[i] = mixedLevel (peaks[i], feed.meanSquareAt (i));
+            const DetectorFeed& feed = feeds[c];
+            for (int i = 0; i < count; ++i)
+            {
+                peaks[c][i] = feed.peakAt (i);
+                levels[c][i] = mixedLevel (peaks[c][i], feed.meanSquareAt (i));
+            }
+            meanSquare[c] = feed.meanSquareAt (count - 1);
+            peak[c] = feed.peakAt (count - 1);
         }
-        meanSquare[channel] = feed.meanSquareAt (count - 1);
-        peak[channel] = feed.peakAt (count - 1);
     }
 
     void enlist (DetectorBank& bank, int channels) const noexcept

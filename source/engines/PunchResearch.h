@@ -48,9 +48,10 @@ public:
         return 0.9 * peak[channel] + 0.1 * rms;
     }
 
-    void levels (int channel, const double* magnitudes, double* levels, double* peaks, int count, const DetectorFeed& feed) noexcept
+    void levels (int channels, const double* const* magnitudes, double* const* levels, double* const* peaks, int count,
+                 const DetectorFeed* feeds) noexcept
     {
-        steppedLevels (*this, channel, magnitudes, levels, peaks, count, feed);
+        steppedLevels (*this, channels, magnitudes, levels, peaks, count, feeds);
     }
 
     void enlist (DetectorBank& bank, int channels) const noexcept { enlistMeanSquare (bank, channels, meanSquareCoeff); }

@@ -257,18 +257,20 @@ void SignatureAEngine<Design>::detectChunk (float* const* channels, const float*
         }
     }
 
-    for (int d = 0; d < 2; ++d)
+    DetectorFeed feeds[2] {};
+    for (int d = 0; d < setup.detectorChannels; ++d)
+        if (sharedDetector != nullptr)
+            feeds[d] = detector.feed (*sharedDetector, d, start);
+    if (setup.detectorChannels == 1)
     {
-        if (d >= setup.detectorChannels)
-        {
-            std::fill_n (chunk.levels[d], chunk.size, 0.0);
-            std::fill_n (magnitudes[d], chunk.size, 0.0);
-            std::fill_n (peaks[d], chunk.size, 0.0);
-            continue;
-        }
-        const DetectorFeed feed = sharedDetector != nullptr ? detector.feed (*sharedDetector, d, start) : DetectorFeed {};
-        detector.levels (d, magnitudes[d], chunk.levels[d], peaks[d], chunk.size, feed);
+        std::fill_n (chunk.levels[1], chunk.size, 0.0);
+        std::fill_n (magnitudes[1], chunk.size, 0.0);
+        std::fill_n (peaks[1], chunk.size, 0.0);
     }
+    const double* const channelMagnitudes[2] = { magnitudes[0], magnitudes[1] };
+    double* const channelLevels[2] = { chunk.levels[0], chunk.levels[1] };
+    double* const channelPeaks[2] = { peaks[0], peaks[1] };
+    detector.levels (setup.detectorChannels, channelMagnitudes, channelLevels, channelPeaks, chunk.size, feeds);
 
     for (int i = 0; i < chunk.size; ++i)
     {
