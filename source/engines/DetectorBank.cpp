@@ -76,23 +76,37 @@ void DetectorBank::run() noexcept
         laneStride += paddedToLanes (chainCount[g]);
     }
 
-    // Sample by sample, every chain of a group in lanes side by side: the
-    // chains are independent, each lane takes the scalar step's operations.
+    // Mean-square groups come first, then the peaks; each batch of lanes
+    // listens to one detector channel.
+    int batchChannel[maxLanes / laneWidth] {};
+    int meanSquareBatches = 0;
+    int batches = 0;
+    for (int g = 0; g < numGroups; ++g)
+    {
+        for (int k = 0; k < paddedToLanes (chainCount[g]); k += laneWidth)
+            batchChannel[batches++] = g % 2;
+        if (g == groupOf (Chain::meanSquare, 1))
+            meanSquareBatches = batches;
+    }
+
+    // Sample by sample, every chain in lanes side by side: the chains are
+    // independent, each lane takes the scalar step's operations.
     for (int i = 0; i < samples; ++i)
     {
         const double* before = i == 0 ? laneStarts : values + (i - 1) * laneStride;
         double* after = values + i * laneStride;
-        for (int g = 0; g < numGroups; ++g)
+        const Lanes magnitude[2] = { Lanes (magnitudes[0][i]), Lanes (magnitudes[1][i]) };
+        for (int b = 0; b < meanSquareBatches; ++b)
         {
-            const Lanes magnitude (magnitudes[g % 2][i]);
-            const bool peaks = g >= 2;
-            for (int lane = firstLane[g]; lane < firstLane[g] + paddedToLanes (chainCount[g]); lane += laneWidth)
-            {
-                const auto state = Lanes::load_unaligned (before + lane);
-                const auto coefficient = Lanes::load_aligned (laneCoefficients + lane);
-                const auto next = peaks ? peakLanesStep (state, magnitude, coefficient) : meanSquareStep (state, magnitude, coefficient);
-                next.store_unaligned (after + lane);
-            }
+            const int lane = b * laneWidth;
+            const auto coefficient = Lanes::load_aligned (laneCoefficients + lane);
+            meanSquareStep (Lanes::load_unaligned (before + lane), magnitude[batchChannel[b]], coefficient).store_unaligned (after + lane);
+        }
+        for (int b = meanSquareBatches; b < batches; ++b)
+        {
+            const int lane = b * laneWidth;
+            const auto coefficient = Lanes::load_aligned (laneCoefficients + lane);
+            peakLanesStep (Lanes::load_unaligned (before + lane), magnitude[batchChannel[b]], coefficient).store_unaligned (after + lane);
         }
     }
     ran = true;
