@@ -50,13 +50,18 @@ public:
     // Steps every enlisted chain over the block.
     void run() noexcept;
 
-    // Whether the block was run on this very input.
+    // Whether the block was run on this very input (the same buffers, left
+    // unchanged since begin).
     bool covers (const float* const* detector, int detectorChannels, int size) const noexcept;
 
     // The chain's values from sample start on, or null when no chain matches.
     const double* find (Chain kind, int channel, double coefficient, double stateBefore, int start) const noexcept;
 
     int stride() const noexcept { return laneStride; }
+
+    // The rectified detector input of a channel the bank covers, from sample
+    // start on: what an engine would work out from the same sidechain.
+    const double* magnitudesFrom (int channel, int start) const noexcept { return magnitudes[channel] + start; }
 
 private:
     static constexpr int numGroups = 4; // two kinds times two channels

@@ -243,17 +243,28 @@ void SignatureAEngine<Design>::detectChunk (float* const* channels, const float*
     // Each detector channel's chains run over the whole chunk first (or come
     // from the bank), then the research blend and the link go sample by
     // sample: the chains depend on nothing those two change.
-    double magnitudes[2][chunkSamples];
+    double ownMagnitudes[2][chunkSamples];
     double peaks[2][chunkSamples];
     for (int i = 0; i < chunk.size; ++i)
     {
         const int index = start + i;
         chunk.input[0][i] = finiteSample (channels[0][index]);
         chunk.input[1][i] = setup.numChannels == 2 ? finiteSample (channels[1][index]) : 0.0f;
-        for (int d = 0; d < setup.detectorChannels; ++d)
+    }
+
+    // A bank run on this sidechain has already rectified it.
+    const double* channelMagnitudes[2] = { ownMagnitudes[0], ownMagnitudes[1] };
+    for (int d = 0; d < setup.detectorChannels; ++d)
+    {
+        if (sharedDetector != nullptr)
         {
-            const float detected = useSidechain ? finiteSample (sidechain[d][index]) : chunk.input[d][i];
-            magnitudes[d][i] = std::abs (static_cast<double> (detected));
+            channelMagnitudes[d] = sharedDetector->magnitudesFrom (d, start);
+            continue;
+        }
+        for (int i = 0; i < chunk.size; ++i)
+        {
+            const float detected = useSidechain ? finiteSample (sidechain[d][start + i]) : chunk.input[d][i];
+            ownMagnitudes[d][i] = std::abs (static_cast<double> (detected));
         }
     }
 
@@ -264,10 +275,9 @@ void SignatureAEngine<Design>::detectChunk (float* const* channels, const float*
     if (setup.detectorChannels == 1)
     {
         std::fill_n (chunk.levels[1], chunk.size, 0.0);
-        std::fill_n (magnitudes[1], chunk.size, 0.0);
+        std::fill_n (ownMagnitudes[1], chunk.size, 0.0);
         std::fill_n (peaks[1], chunk.size, 0.0);
     }
-    const double* const channelMagnitudes[2] = { magnitudes[0], magnitudes[1] };
     double* const channelLevels[2] = { chunk.levels[0], chunk.levels[1] };
     double* const channelPeaks[2] = { peaks[0], peaks[1] };
     detector.levels (setup.detectorChannels, channelMagnitudes, channelLevels, channelPeaks, chunk.size, feeds);
@@ -275,7 +285,7 @@ void SignatureAEngine<Design>::detectChunk (float* const* channels, const float*
     for (int i = 0; i < chunk.size; ++i)
     {
         double levels[2] = { chunk.levels[0][i], chunk.levels[1][i] };
-        const double sampleMagnitudes[2] = { magnitudes[0][i], magnitudes[1][i] };
+        const double sampleMagnitudes[2] = { channelMagnitudes[0][i], channelMagnitudes[1][i] };
         const double samplePeaks[2] = { peaks[0][i], peaks[1][i] };
         blendResearchLevels (sampleMagnitudes, levels, samplePeaks, setup, researchDetector);
         chunk.linkWasRunning[i] = linkLevels (levels, setup);
