@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engines/DetectorBank.h"
+#include "engines/DetectorSteps.h"
 #include "engines/EngineTiming.h"
 
 #include <algorithm>
@@ -39,7 +41,42 @@ struct PeakMeanSquareState
 
     void updateMeanSquare (int channel, double magnitude, double coefficient) noexcept
     {
-        meanSquare[channel] = coefficient * meanSquare[channel] + (1.0 - coefficient) * (magnitude * magnitude);
+        meanSquare[channel] = meanSquareStep (meanSquare[channel], magnitude, coefficient);
+    }
+
+    // Takes this sample's mean square from the feed where there is one.
+    void updateMeanSquare (int channel, double magnitude, double coefficient, const DetectorFeed& feed, int sample) noexcept
+    {
+        if (feed.meanSquare != nullptr)
+            meanSquare[channel] = feed.meanSquareAt (sample);
+        else
+            updateMeanSquare (channel, magnitude, coefficient);
+    }
+
+    // The levels of count samples of each channel, and the peak after each;
+    // Detector is the concrete detector, whose level steps the chains. The
+    // channels go side by side, so that their serial chains overlap.
+    template <typename Detector>
+    static void steppedLevels (Detector& detector, int channels, const double* const* magnitudes, double* const* levels,
+                               double* const* peaks, int count, const DetectorFeed* feeds) noexcept
+    {
+        for (int i = 0; i < count; ++i)
+            for (int c = 0; c < channels; ++c)
+            {
+                levels[c][i] = detector.level (c, magnitudes[c][i], feeds[c], i);
+                peaks[c][i] = detector.peak[c];
+            }
+    }
+
+    void enlistMeanSquare (DetectorBank& bank, int channels, double coefficient) const noexcept
+    {
+        for (int c = 0; c < channels; ++c)
+            bank.enlist (DetectorBank::Chain::meanSquare, c, coefficient, meanSquare[c]);
+    }
+
+    const double* sharedMeanSquare (const DetectorBank& bank, int channel, double coefficient, int start) const noexcept
+    {
+        return bank.find (DetectorBank::Chain::meanSquare, channel, coefficient, meanSquare[channel], start);
     }
 };
 
@@ -62,11 +99,60 @@ public:
     }
 
     // Takes one rectified detector sample and returns the channel's level.
-    double level (int channel, double magnitude) noexcept
+    double level (int channel, double magnitude) noexcept { return level (channel, magnitude, DetectorFeed {}, 0); }
+
+    // The same, with the running values the feed already holds for this
+    // sample of the chunk (see DetectorBank).
+    double level (int channel, double magnitude, const DetectorFeed& feed, int sample) noexcept
     {
-        updateMeanSquare (channel, magnitude, meanSquareCoeff);
-        peak[channel] = std::max (peakDecayCoeff * peak[channel], magnitude);
-        return (shape.peakWeight * peak[channel] + shape.rmsWeight * std::sqrt (meanSquare[channel])) * shape.levelFactor;
+        updateMeanSquare (channel, magnitude, meanSquareCoeff, feed, sample);
+        peak[channel] = feed.peak != nullptr ? feed.peakAt (sample) : std::max (peakDecayCoeff * peak[channel], magnitude);
+        return mixedLevel (peak[channel], meanSquare[channel]);
+    }
+
+    // The levels of count samples of each channel, and the peak after each.
+    // With both chains in the feed no sample waits for the one before.
+    void levels (int channels, const double* const* magnitudes, double* const* levels, double* const* peaks, int count,
+                 const DetectorFeed* feeds) noexcept
+    {
+        const bool fed = std::all_of (feeds, feeds + channels,
+                                      [] (const DetectorFeed& feed) { return feed.meanSquare != nullptr && feed.peak != nullptr; });
+        if (! fed || count <= 0)
+        {
+            steppedLevels (*this, channels, magnitudes, levels, peaks, count, feeds);
+            return;
+        }
+        for (int c = 0; c < channels; ++c)
+        {
+            const DetectorFeed& feed = feeds[c];
+            for (int i = 0; i < count; ++i)
+            {
+                peaks[c][i] = feed.peakAt (i);
+                levels[c][i] = mixedLevel (peaks[c][i], feed.meanSquareAt (i));
+            }
+            meanSquare[c] = feed.meanSquareAt (count - 1);
+            peak[c] = feed.peakAt (count - 1);
+        }
+    }
+
+    void enlist (DetectorBank& bank, int channels) const noexcept
+    {
+        enlistMeanSquare (bank, channels, meanSquareCoeff);
+        for (int c = 0; c < channels; ++c)
+            bank.enlist (DetectorBank::Chain::peak, c, peakDecayCoeff, peak[c]);
+    }
+
+    // What the bank holds of this channel's chains from sample start on.
+    DetectorFeed feed (const DetectorBank& bank, int channel, int start) const noexcept
+    {
+        return { sharedMeanSquare (bank, channel, meanSquareCoeff, start),
+                 bank.find (DetectorBank::Chain::peak, channel, peakDecayCoeff, peak[channel], start), bank.stride() };
+    }
+
+private:
+    static double mixedLevel (double peakValue, double meanSquareValue) noexcept
+    {
+        return (shape.peakWeight * peakValue + shape.rmsWeight * std::sqrt (meanSquareValue)) * shape.levelFactor;
     }
 };
 

@@ -29,9 +29,13 @@ public:
         fastPeakDecayCoeff = onePoleCoefficient (0.030, sampleRate);
     }
 
-    double level (int channel, double magnitude) noexcept
+    double level (int channel, double magnitude) noexcept { return level (channel, magnitude, DetectorFeed {}, 0); }
+
+    // The same, taking the mean square from the feed where it has one; the
+    // crest-dependent peak is always this detector's own.
+    double level (int channel, double magnitude, const DetectorFeed& feed, int sample) noexcept
     {
-        updateMeanSquare (channel, magnitude, meanSquareCoeff);
+        updateMeanSquare (channel, magnitude, meanSquareCoeff, feed, sample);
         const double rms = std::sqrt (meanSquare[channel]);
 
         // The crest is judged on this sample's mean square against the peak
@@ -42,6 +46,19 @@ public:
         peak[channel] = std::max (decay * peak[channel], magnitude);
 
         return 0.9 * peak[channel] + 0.1 * rms;
+    }
+
+    void levels (int channels, const double* const* magnitudes, double* const* levels, double* const* peaks, int count,
+                 const DetectorFeed* feeds) noexcept
+    {
+        steppedLevels (*this, channels, magnitudes, levels, peaks, count, feeds);
+    }
+
+    void enlist (DetectorBank& bank, int channels) const noexcept { enlistMeanSquare (bank, channels, meanSquareCoeff); }
+
+    DetectorFeed feed (const DetectorBank& bank, int channel, int start) const noexcept
+    {
+        return { sharedMeanSquare (bank, channel, meanSquareCoeff, start), nullptr, bank.stride() };
     }
 };
 

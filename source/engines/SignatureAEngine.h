@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engines/DetectorBank.h"
 #include "engines/EngineParameters.h"
 #include "engines/EngineTiming.h"
 #include "engines/LinearRamp.h"
@@ -63,16 +64,23 @@ public:
     // changed nothing, when the arguments are unusable (see checkSignatureA).
     // research / researchAmount are used by the research instance only; a null
     // research pointer there means the engine's own state. With stateOnly the
-    // channels and frames are left as they are.
+    // channels and frames are left as they are. A shared detector bank run on
+    // this very sidechain lends the engine the detector chains it holds in
+    // the engine's exact state; the output is the same with or without it.
     template <bool withResearch>
     bool processImpl (float* const* channels, int numChannels, int numSamples, const Parameters& params, float* gainReductionOut,
                       const float* const* sidechain, MixFrame* frames, unsigned long frameCapacity, ResearchState* researchState,
-                      float researchAmount, int sidechainChannels, EngineOutput output = EngineOutput::full) noexcept
+                      float researchAmount, int sidechainChannels, EngineOutput output = EngineOutput::full,
+                      const DetectorBank* sharedDetector = nullptr) noexcept
     {
         static_assert (withResearch == Design::hasResearchDetector, "this engine has only the other instance");
         return processBlock (channels, numChannels, numSamples, params, gainReductionOut, sidechain, frames, frameCapacity, researchState,
-                             researchAmount, sidechainChannels, output);
+                             researchAmount, sidechainChannels, output, sharedDetector);
     }
+
+    // Adds the engine's detector chains, as they stand now, to a bank about
+    // to run on the next block's sidechain.
+    void enlistDetector (DetectorBank& bank, int detectorChannels) const noexcept { detector.enlist (bank, detectorChannels); }
 
 private:
     struct BlockSetup;
@@ -85,12 +93,13 @@ private:
 
     bool processBlock (float* const* channels, int numChannels, int numSamples, const Parameters& params, float* gainReductionOut,
                        const float* const* sidechain, MixFrame* frames, unsigned long frameCapacity, ResearchState* researchState,
-                       float researchAmount, int sidechainChannels, EngineOutput output) noexcept;
+                       float researchAmount, int sidechainChannels, EngineOutput output, const DetectorBank* sharedDetector) noexcept;
 
     BlockSetup beginBlock (const Parameters& controls, int numChannels, int detectorChannels) noexcept;
     void detectChunk (float* const* channels, const float* const* sidechain, bool useSidechain, int start, ChunkLevels& chunk,
-                      const BlockSetup& setup, ResearchState& researchDetector) noexcept;
-    void detectLevels (const double* magnitudes, double* levels, const BlockSetup& setup, ResearchState& researchDetector) noexcept;
+                      const BlockSetup& setup, ResearchState& researchDetector, const DetectorBank* sharedDetector) noexcept;
+    void blendResearchLevels (const double* magnitudes, double* levels, const double* peaks, const BlockSetup& setup,
+                              ResearchState& researchDetector) noexcept;
     bool linkLevels (double* levels, const BlockSetup& setup) noexcept;
     void computeTargets (ChunkLevels& chunk, const BlockSetup& setup) const noexcept;
     void applyGains (float* const* channels, int start, const ChunkLevels& chunk, const BlockSetup& setup, float* gainReductionOut,

@@ -123,12 +123,10 @@ typename SignatureAEngine<Design>::BlockSetup SignatureAEngine<Design>::beginBlo
 }
 
 template <typename Design>
-void SignatureAEngine<Design>::detectLevels (const double* magnitudes, double* levels, const BlockSetup& setup,
-                                             [[maybe_unused]] ResearchState& researchDetector) noexcept
+void SignatureAEngine<Design>::blendResearchLevels ([[maybe_unused]] const double* magnitudes, [[maybe_unused]] double* levels,
+                                                    [[maybe_unused]] const double* peaks, [[maybe_unused]] const BlockSetup& setup,
+                                                    [[maybe_unused]] ResearchState& researchDetector) noexcept
 {
-    for (int d = 0; d < setup.detectorChannels; ++d)
-        levels[d] = detector.level (d, magnitudes[d]);
-
     if constexpr (Design::hasResearchDetector)
     {
         for (int d = 0; d < setup.detectorChannels; ++d)
@@ -136,7 +134,7 @@ void SignatureAEngine<Design>::detectLevels (const double* magnitudes, double* l
 
         if (research_detector::advanceAmount (researchDetector) > 0.0)
             for (int d = 0; d < setup.detectorChannels; ++d)
-                levels[d] = research_detector::blendedLevel (researchDetector, d, levels[d], detector.peak[d]);
+                levels[d] = research_detector::blendedLevel (researchDetector, d, levels[d], peaks[d]);
     }
 }
 
@@ -239,30 +237,61 @@ bool SignatureAEngine<Design>::linkGains (bool linkWasRunning, std::uint64_t lin
 
 template <typename Design>
 void SignatureAEngine<Design>::detectChunk (float* const* channels, const float* const* sidechain, bool useSidechain, int start,
-                                            ChunkLevels& chunk, const BlockSetup& setup, ResearchState& researchDetector) noexcept
+                                            ChunkLevels& chunk, const BlockSetup& setup, ResearchState& researchDetector,
+                                            const DetectorBank* sharedDetector) noexcept
 {
+    // Each detector channel's chains run over the whole chunk first (or come
+    // from the bank), then the research blend and the link go sample by
+    // sample: the chains depend on nothing those two change.
+    double ownMagnitudes[2][chunkSamples];
+    double peaks[2][chunkSamples];
     for (int i = 0; i < chunk.size; ++i)
     {
         const int index = start + i;
-        const float input[2] = { finiteSample (channels[0][index]), setup.numChannels == 2 ? finiteSample (channels[1][index]) : 0.0f };
+        chunk.input[0][i] = finiteSample (channels[0][index]);
+        chunk.input[1][i] = setup.numChannels == 2 ? finiteSample (channels[1][index]) : 0.0f;
+    }
 
-        double magnitudes[2] {};
-        for (int d = 0; d < setup.detectorChannels; ++d)
+    // A bank run on this sidechain has already rectified it.
+    const double* channelMagnitudes[2] = { ownMagnitudes[0], ownMagnitudes[1] };
+    for (int d = 0; d < setup.detectorChannels; ++d)
+    {
+        if (sharedDetector != nullptr)
         {
-            const float detected = useSidechain ? finiteSample (sidechain[d][index]) : input[d];
-            magnitudes[d] = std::abs (static_cast<double> (detected));
+            channelMagnitudes[d] = sharedDetector->magnitudesFrom (d, start);
+            continue;
         }
+        for (int i = 0; i < chunk.size; ++i)
+        {
+            const float detected = useSidechain ? finiteSample (sidechain[d][start + i]) : chunk.input[d][i];
+            ownMagnitudes[d][i] = std::abs (static_cast<double> (detected));
+        }
+    }
 
-        double levels[2] {};
-        detectLevels (magnitudes, levels, setup, researchDetector);
+    DetectorFeed feeds[2] {};
+    for (int d = 0; d < setup.detectorChannels; ++d)
+        if (sharedDetector != nullptr)
+            feeds[d] = detector.feed (*sharedDetector, d, start);
+    if (setup.detectorChannels == 1)
+    {
+        std::fill_n (chunk.levels[1], chunk.size, 0.0);
+        std::fill_n (ownMagnitudes[1], chunk.size, 0.0);
+        std::fill_n (peaks[1], chunk.size, 0.0);
+    }
+    double* const channelLevels[2] = { chunk.levels[0], chunk.levels[1] };
+    double* const channelPeaks[2] = { peaks[0], peaks[1] };
+    detector.levels (setup.detectorChannels, channelMagnitudes, channelLevels, channelPeaks, chunk.size, feeds);
+
+    for (int i = 0; i < chunk.size; ++i)
+    {
+        double levels[2] = { chunk.levels[0][i], chunk.levels[1][i] };
+        const double sampleMagnitudes[2] = { channelMagnitudes[0][i], channelMagnitudes[1][i] };
+        const double samplePeaks[2] = { peaks[0][i], peaks[1][i] };
+        blendResearchLevels (sampleMagnitudes, levels, samplePeaks, setup, researchDetector);
         chunk.linkWasRunning[i] = linkLevels (levels, setup);
         chunk.linkRemaining[i] = linkRamp.remaining;
-
-        for (int c = 0; c < 2; ++c)
-        {
-            chunk.input[c][i] = input[c];
-            chunk.levels[c][i] = levels[c];
-        }
+        chunk.levels[0][i] = levels[0];
+        chunk.levels[1][i] = levels[1];
     }
 }
 
@@ -381,7 +410,7 @@ template <typename Design>
 bool SignatureAEngine<Design>::processBlock (float* const* channels, int numChannels, int numSamples, const Parameters& params,
                                              float* gainReductionOut, const float* const* sidechain, MixFrame* frames,
                                              unsigned long frameCapacity, ResearchState* researchState, float researchAmount,
-                                             int sidechainChannels, EngineOutput output) noexcept
+                                             int sidechainChannels, EngineOutput output, const DetectorBank* sharedDetector) noexcept
 {
     const auto routing = checkSignatureA (channels, numChannels, numSamples, sidechain, frames, frameCapacity, sidechainChannels);
     if (! routing.accepted)
@@ -405,11 +434,13 @@ bool SignatureAEngine<Design>::processBlock (float* const* channels, int numChan
     // Three passes per chunk: the serial detector, the logarithms and gain
     // targets of the whole chunk at once, then the gain smoothing and output.
     // Only independent work changes its order.
+    const bool shared =
+        sharedDetector != nullptr && routing.useSidechain && sharedDetector->covers (sidechain, routing.detectorChannels, numSamples);
     ChunkLevels chunk;
     for (int start = 0; start < numSamples; start += chunkSamples)
     {
         chunk.size = std::min (chunkSamples, numSamples - start);
-        detectChunk (channels, sidechain, routing.useSidechain, start, chunk, setup, researchDetector);
+        detectChunk (channels, sidechain, routing.useSidechain, start, chunk, setup, researchDetector, shared ? sharedDetector : nullptr);
         computeTargets (chunk, setup);
         applyGains (channels, start, chunk, setup, gainReductionOut, frames, output);
     }

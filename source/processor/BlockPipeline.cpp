@@ -355,16 +355,31 @@ void VarnProcessor::runEngines (float* const* mainChannels, int numChannels, int
         return std::array<float*, 2> { source[0], source[1] };
     };
 
+    // The seven signature-A engines listen to the same detector input: the
+    // chains they hold alike are stepped once, here, before any engine runs.
+    signatureADetectors.begin (detector, detectorChannels, length);
+    if (cleanCompressor.research.active)
+        cleanCompressor.enlistDetector (signatureADetectors, detectorChannels);
+    optoCurrent.enlistDetector (signatureADetectors, detectorChannels);
+    smoothResearch.enlistDetector (signatureADetectors, detectorChannels);
+    punchResearch.enlistDetector (signatureADetectors, detectorChannels);
+    busResearch.enlistDetector (signatureADetectors, detectorChannels);
+    masteringResearch.enlistDetector (signatureADetectors, detectorChannels);
+    pumpingResearch.enlistDetector (signatureADetectors, detectorChannels);
+    signatureADetectors.run();
+
     // Engine 0 works in place on the host buffer, once preparation has switched it on.
     if (cleanCompressor.research.active)
         cleanCompressor.processImpl<true> (mainChannels, numChannels, length, settings.base, engineReduction[0], detector, engineFrames[0],
-                                           capacity, &cleanCompressor.research, versatileResearchAmount, detectorChannels, outputOf (0));
+                                           capacity, &cleanCompressor.research, versatileResearchAmount, detectorChannels, outputOf (0),
+                                           &signatureADetectors);
 
     const auto runSignatureA = [&] (auto& engine, int index, const varncomp::Parameters& params)
     {
         auto channels = inputsOf (index);
         engine.template processImpl<false> (channels.data(), numChannels, length, params, engineReduction[index], detector,
-                                            engineFrames[index], capacity, nullptr, 0.0f, detectorChannels, outputOf (index));
+                                            engineFrames[index], capacity, nullptr, 0.0f, detectorChannels, outputOf (index),
+                                            &signatureADetectors);
     };
     runSignatureA (optoCurrent, 1, settings.opto);
     runSignatureA (smoothResearch, 2, settings.base);

@@ -222,6 +222,10 @@ private:
     varncomp::BusResearch busResearch;
     varncomp::MasteringResearch masteringResearch;
     varncomp::PumpingResearch pumpingResearch;
+    // The detector chains the signature-A engines have in common, stepped
+    // once per chunk for all of them.
+    varncomp::DetectorBank signatureADetectors;
+    static_assert (chunkSize <= varncomp::DetectorBank::maxSamples);
     varncomp::VocalResearch vocalResearch;
     varncomp::VariMuResearch variMuResearch;
     varncomp::UpwardResearch upwardResearch;

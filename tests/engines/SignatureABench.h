@@ -50,10 +50,10 @@ struct SignatureACall
 
     static bool process (Engine& engine, float* const* channels, int numChannels, int numSamples, const varncomp::Parameters& params,
                          float* reduction, const float* const* sidechain, varncomp::MixFrame* frames, unsigned long frameCapacity,
-                         int sidechainChannels, float)
+                         int sidechainChannels, float, const varncomp::DetectorBank* sharedDetector = nullptr)
     {
         return engine.template processImpl<false> (channels, numChannels, numSamples, params, reduction, sidechain, frames, frameCapacity,
-                                                   nullptr, 0.0f, sidechainChannels);
+                                                   nullptr, 0.0f, sidechainChannels, varncomp::EngineOutput::full, sharedDetector);
     }
 };
 
@@ -67,10 +67,11 @@ struct SignatureACall<varncomp::CleanCompressor>
 
     static bool process (varncomp::CleanCompressor& engine, float* const* channels, int numChannels, int numSamples,
                          const varncomp::Parameters& params, float* reduction, const float* const* sidechain, varncomp::MixFrame* frames,
-                         unsigned long frameCapacity, int sidechainChannels, float researchAmount)
+                         unsigned long frameCapacity, int sidechainChannels, float researchAmount,
+                         const varncomp::DetectorBank* sharedDetector = nullptr)
     {
         return engine.processImpl<true> (channels, numChannels, numSamples, params, reduction, sidechain, frames, frameCapacity,
-                                         &engine.research, researchAmount, sidechainChannels);
+                                         &engine.research, researchAmount, sidechainChannels, varncomp::EngineOutput::full, sharedDetector);
     }
 };
 
