@@ -8,12 +8,13 @@
 namespace varncomp
 {
 
-void secondChannelLevelsDb (const double* firstLevels, const double* secondLevels, const float* firstLevelsDb, float* secondLevelsDb,
-                            int count) noexcept
+int secondChannelLevelsDb (const double* firstLevels, const double* secondLevels, const float* firstLevelsDb, float* secondLevelsDb,
+                           int count) noexcept
 {
     int positions[engineSubChunkLength];
     double distinct[engineSubChunkLength];
     float distinctDb[engineSubChunkLength];
+    int differing = 0;
 
     for (int start = 0; start < count; start += engineSubChunkLength)
     {
@@ -33,7 +34,9 @@ void secondChannelLevelsDb (const double* firstLevels, const double* secondLevel
         detectorLevelDbArray (distinct, distinctDb, found);
         for (int k = 0; k < found; ++k)
             secondLevelsDb[positions[k]] = distinctDb[k];
+        differing += found;
     }
+    return differing;
 }
 
 } // namespace varncomp

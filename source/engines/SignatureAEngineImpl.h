@@ -7,6 +7,7 @@
 // files, each of which instantiates the core for its design once.
 
 #include "engines/EngineCallChecks.h"
+#include "engines/LinkedLevelsDb.h"
 #include "engines/ResearchDetector.h"
 #include "engines/SignatureAEngine.h"
 #include "engines/SoftKneeGain.h"
@@ -304,29 +305,12 @@ void SignatureAEngine<Design>::computeTargets (ChunkLevels& chunk, const BlockSe
         return;
 
     // Under full link the second channel mostly carries the first one's very
-    // level: only the levels that differ take a logarithm of their own.
-    double distinctLevels[chunkSamples];
-    float distinctDb[chunkSamples];
-    int where[chunkSamples];
-    int distinct = 0;
-    for (int i = 0; i < chunk.size; ++i)
-    {
-        chunk.levelsDb[1][i] = chunk.levelsDb[0][i];
-        if (chunk.levels[1][i] != chunk.levels[0][i])
-        {
-            distinctLevels[distinct] = chunk.levels[1][i];
-            where[distinct++] = i;
-        }
-    }
-    if (distinct == 0)
+    // level, and then the first one's target too.
+    if (secondChannelLevelsDb (chunk.levels[0], chunk.levels[1], chunk.levelsDb[0], chunk.levelsDb[1], chunk.size) == 0)
     {
         std::copy_n (chunk.targets[0], chunk.size, chunk.targets[1]);
         return;
     }
-
-    detectorLevelDbArray (distinctLevels, distinctDb, distinct);
-    for (int k = 0; k < distinct; ++k)
-        chunk.levelsDb[1][where[k]] = distinctDb[k];
 
     softKneeGainTargets (chunk.levelsDb[1], chunk.targets[1], chunk.size, setup.thresholdDb, setup.slope, setup.kneeDb);
 }
