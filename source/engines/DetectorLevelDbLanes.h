@@ -60,8 +60,10 @@ xsimd::batch<double, Arch> approximateDecibels (const xsimd::batch<double, Arch>
 
 // One batch of levels: writes each level's dB where its float is certain and
 // `undecided` elsewhere (non-finite levels included).
+// Always inlined into the loop over a run of levels, so that the run loads
+// its constants once rather than once per batch.
 template <class Arch>
-void decideBatch (const double* levels, float* levelsDb) noexcept
+[[gnu::always_inline]] inline void decideBatch (const double* levels, float* levelsDb) noexcept
 {
     using Doubles = xsimd::batch<double, Arch>;
     constexpr auto lanes = Doubles::size;
