@@ -83,6 +83,53 @@ TEST (SecondChannelLevelsDb, EqualsTheLevelOfEachSampleWhetherOrNotTheChannelsAg
         EXPECT_EQ (std::bit_cast<std::uint32_t> (secondDb[i]), std::bit_cast<std::uint32_t> (detectorLevelDb (second[i]))) << i;
 }
 
+TEST (SecondChannelLevelsDb, FindsEveryDifferingLevelWhereverItFallsInARun)
+{
+    // Where the channels part: every place within and across the sub-chunks,
+    // and values that differ only as doubles compare (NaN) or not at all (-0).
+    struct Case
+    {
+        int count;
+        std::vector<int> positions;
+        double value;
+    };
+    const std::vector<Case> cases {
+        { 1, { 0 }, 0.3 },
+        { 3, { 2 }, 0.3 },
+        { 4, { 3 }, 0.3 },
+        { 5, { 4 }, 0.3 },
+        { 8, { 0, 7 }, 0.3 },
+        { 9, { 5, 8 }, 1e-13 },
+        { 256, { 1, 130, 255 }, 2.0 },
+        { 257, { 256 }, 0.3 },
+        { 300, { 3, 4, 255, 256, 299 }, 0.7 },
+        { 64, { 6 }, std::nan ("") },
+        { 64, { 10, 11 }, -0.0 },
+        { 64, {}, 0.3 },
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<double> first (static_cast<size_t> (c.count));
+        for (size_t i = 0; i < first.size(); ++i)
+            first[i] = i % 5 == 0 ? 0.0 : 0.01 * static_cast<double> (i + 1);
+        auto second = first;
+        for (const int p : c.positions)
+            second[static_cast<size_t> (p)] = c.value;
+        std::vector<float> firstDb (first.size()), secondDb (first.size(), -1.0f);
+        for (size_t i = 0; i < first.size(); ++i)
+            firstDb[i] = detectorLevelDb (first[i]);
+
+        int expectedDiffering = 0;
+        for (size_t i = 0; i < first.size(); ++i)
+            expectedDiffering += second[i] != first[i] ? 1 : 0;
+
+        SCOPED_TRACE (c.count);
+        EXPECT_EQ (secondChannelLevelsDb (first.data(), second.data(), firstDb.data(), secondDb.data(), c.count), expectedDiffering);
+        for (size_t i = 0; i < first.size(); ++i)
+            ASSERT_EQ (std::bit_cast<std::uint32_t> (secondDb[i]), std::bit_cast<std::uint32_t> (detectorLevelDb (second[i]))) << i;
+    }
+}
+
 TEST (ReleaseCoefficientMemo, AnswersEveryCallAsTheOnePoleFormulaWould)
 {
     using Call = std::pair<double, double>; // release ms, sample rate
