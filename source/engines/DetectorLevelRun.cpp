@@ -1,6 +1,6 @@
 #include "engines/DetectorLevelRun.h"
 
-#include "engines/EngineSubChunk.h"
+#include "engines/DetectorSteps.h"
 
 #include <xsimd/xsimd.hpp>
 
@@ -12,46 +12,36 @@ namespace varncomp
 namespace
 {
 using Batch = xsimd::batch<double>;
-
-// (peakWeight x peak + rmsWeight x sqrt (meanSquare)) x levelFactor, in the
-// scalar formula's order of operations.
-void mixLevels (const double* peaks, const double* meanSquares, const DetectorShape& shape, int count, double* levels) noexcept
-{
-    constexpr int width = static_cast<int> (Batch::size);
-    const Batch peakWeight (shape.peakWeight), rmsWeight (shape.rmsWeight), levelFactor (shape.levelFactor);
-    int i = 0;
-    for (; i + width <= count; i += width)
-    {
-        const auto peak = Batch::load_unaligned (peaks + i);
-        const auto rms = xsimd::sqrt (Batch::load_unaligned (meanSquares + i));
-        ((peakWeight * peak + rmsWeight * rms) * levelFactor).store_unaligned (levels + i);
-    }
-    for (; i < count; ++i)
-        levels[i] = (shape.peakWeight * peaks[i] + shape.rmsWeight * std::sqrt (meanSquares[i])) * shape.levelFactor;
-}
+static_assert (Batch::size == 2, "one lane per detector channel");
 } // namespace
 
 void detectorLevelRun (PeakMeanSquareState& state, double meanSquareCoeff, double peakDecayCoeff, const DetectorShape& shape,
                        const float* const* samples, int count, double* const* levels) noexcept
 {
-    double meanSquares[2][engineSubChunkLength];
-    double peaks[2][engineSubChunkLength];
-
-    // The two lanes' recursions interleave, so each hides the other's latency.
+    // Both channels' chains step side by side, one lane each, with the scalar
+    // step's operations; the peak's max is a select that keeps std::max's
+    // choice of its first argument on ties. The level mix of each sample
+    // waits on nothing later.
+    auto meanSquare = Batch::load_unaligned (state.meanSquare);
+    auto peak = Batch::load_unaligned (state.peak);
+    const Batch meanSquareCoefficient (meanSquareCoeff), decay (peakDecayCoeff);
+    const Batch peakWeight (shape.peakWeight), rmsWeight (shape.rmsWeight), levelFactor (shape.levelFactor);
+    alignas (16) double level[2];
+    alignas (16) double magnitudes[2];
     for (int i = 0; i < count; ++i)
     {
-        for (int lane = 0; lane < 2; ++lane)
-        {
-            const double magnitude = std::abs (samples[lane][i]);
-            state.updateMeanSquare (lane, magnitude, meanSquareCoeff);
-            state.peak[lane] = std::max (peakDecayCoeff * state.peak[lane], magnitude);
-            meanSquares[lane][i] = state.meanSquare[lane];
-            peaks[lane][i] = state.peak[lane];
-        }
+        magnitudes[0] = static_cast<double> (std::abs (samples[0][i]));
+        magnitudes[1] = static_cast<double> (std::abs (samples[1][i]));
+        const auto magnitude = Batch::load_aligned (magnitudes);
+        meanSquare = meanSquareStep (meanSquare, magnitude, meanSquareCoefficient);
+        const Batch decayed = decay * peak;
+        peak = xsimd::select (decayed < magnitude, magnitude, decayed);
+        ((peakWeight * peak + rmsWeight * xsimd::sqrt (meanSquare)) * levelFactor).store_aligned (level);
+        levels[0][i] = level[0];
+        levels[1][i] = level[1];
     }
-
-    for (int lane = 0; lane < 2; ++lane)
-        mixLevels (peaks[lane], meanSquares[lane], shape, count, levels[lane]);
+    meanSquare.store_unaligned (state.meanSquare);
+    peak.store_unaligned (state.peak);
 }
 
 } // namespace varncomp
