@@ -26,13 +26,6 @@ int paddedToLanes (int count) noexcept
 {
     return (count + laneWidth - 1) / laneWidth * laneWidth;
 }
-
-Lanes peakLanesStep (const Lanes& peak, const Lanes& magnitude, const Lanes& coefficient) noexcept
-{
-    // The select keeps std::max's choice of its first argument on ties.
-    const Lanes decayed = coefficient * peak;
-    return xsimd::select (decayed < magnitude, magnitude, decayed);
-}
 } // namespace
 
 void DetectorBank::begin (const float* const* detector, int detectorChannels, int size) noexcept

@@ -19,9 +19,7 @@ void detectorLevelRun (PeakMeanSquareState& state, double meanSquareCoeff, doubl
                        const float* const* samples, int count, double* const* levels) noexcept
 {
     // Both channels' chains step side by side, one lane each, with the scalar
-    // step's operations; the peak's max is a select that keeps std::max's
-    // choice of its first argument on ties. The level mix of each sample
-    // waits on nothing later.
+    // step's operations. The level mix of each sample waits on nothing later.
     auto meanSquare = Batch::load_unaligned (state.meanSquare);
     auto peak = Batch::load_unaligned (state.peak);
     const Batch meanSquareCoefficient (meanSquareCoeff), decay (peakDecayCoeff);
@@ -34,8 +32,7 @@ void detectorLevelRun (PeakMeanSquareState& state, double meanSquareCoeff, doubl
         magnitudes[1] = static_cast<double> (std::abs (samples[1][i]));
         const auto magnitude = Batch::load_aligned (magnitudes);
         meanSquare = meanSquareStep (meanSquare, magnitude, meanSquareCoefficient);
-        const Batch decayed = decay * peak;
-        peak = xsimd::select (decayed < magnitude, magnitude, decayed);
+        peak = peakLanesStep (peak, magnitude, decay);
         ((peakWeight * peak + rmsWeight * xsimd::sqrt (meanSquare)) * levelFactor).store_aligned (level);
         levels[0][i] = level[0];
         levels[1][i] = level[1];

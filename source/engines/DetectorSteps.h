@@ -1,5 +1,7 @@
 #pragma once
 
+#include <xsimd/xsimd.hpp>
+
 namespace varncomp
 {
 
@@ -9,6 +11,15 @@ template <typename Value>
 Value meanSquareStep (const Value& meanSquare, const Value& magnitude, const Value& coefficient) noexcept
 {
     return coefficient * meanSquare + (Value (1.0) - coefficient) * (magnitude * magnitude);
+}
+
+// One step of decaying peaks, a lane each: the select keeps std::max's choice
+// of its first argument (the decayed peak) on ties.
+template <typename Lanes>
+Lanes peakLanesStep (const Lanes& peak, const Lanes& magnitude, const Lanes& coefficient) noexcept
+{
+    const Lanes decayed = coefficient * peak;
+    return xsimd::select (decayed < magnitude, magnitude, decayed);
 }
 
 } // namespace varncomp
