@@ -2,6 +2,7 @@
 
 #include "engines/DetectorLevelDb.h"
 #include "engines/DetectorLevelDbPaths.h"
+#include "engines/InstructionSets.h"
 
 #include <cmath>
 
@@ -10,8 +11,7 @@ namespace varncomp
 
 DecideLevelsDb widestDecideLevelsDb() noexcept
 {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2") ? decideLevelsDbAvx2 : decideLevelsDbSse2;
+    return cpuRunsAvx2() ? decideLevelsDbAvx2 : decideLevelsDbSse2;
 }
 
 namespace

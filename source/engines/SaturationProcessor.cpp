@@ -1,5 +1,8 @@
 #include "engines/SaturationProcessor.h"
 
+#include "engines/Waveshaper.h"
+#include "engines/WaveshaperLimits.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
@@ -17,7 +20,6 @@ constexpr int oversamplingStages = 2;
 constexpr int oversamplingFactor = 1 << oversamplingStages;
 constexpr int maxLatency = 2047;
 constexpr double maxDrive = 6.0;
-constexpr double sampleLimit = 1.0e100;
 constexpr double rampSeconds = 0.01;
 constexpr bool maximumQuality = true;
 constexpr bool integerLatency = true; // the dry path can only be delayed by whole samples
@@ -25,19 +27,13 @@ constexpr bool integerLatency = true; // the dry path can only be delayed by who
 // Keeps NaN and infinities out of the filters and the waveshaper.
 double boundedSample (double value) noexcept
 {
-    return std::isfinite (value) ? std::clamp (value, -sampleLimit, sampleLimit) : 0.0;
+    return std::isfinite (value) ? std::clamp (value, -waveshaperSampleLimit, waveshaperSampleLimit) : 0.0;
 }
 
 float toFloatRange (double value) noexcept
 {
     constexpr double largest = std::numeric_limits<float>::max();
     return std::isfinite (value) ? static_cast<float> (std::clamp (value, -largest, largest)) : 0.0f;
-}
-
-// Unity small-signal gain, so a low drive colours without changing the level.
-double shaped (double value, double drive) noexcept
-{
-    return drive > 0.0 ? std::tanh (value * drive) / drive : value;
 }
 
 // Rounding noise must not count as a new target, or a host that sends the same
@@ -313,20 +309,10 @@ private:
         auto block = juce::dsp::AudioBlock<double> (input).getSubBlock (0, static_cast<size_t> (length));
         const auto oversampled = oversampler.processSamplesUp (block);
 
-        std::array<double*, maxChannels> lanes {};
+        // tanh (x drive) / drive: unity small-signal gain, so a low drive
+        // colours without changing the level.
         for (int j = 0; j < channelCount; ++j)
-            lanes[static_cast<size_t> (j)] = oversampled.getChannelPointer (static_cast<size_t> (j));
-
-        const int oversampledLength = length * oversamplingFactor;
-        for (int k = 0; k < oversampledLength; ++k)
-        {
-            const double drive = oversampledDrives[static_cast<size_t> (k)];
-            for (int j = 0; j < channelCount; ++j)
-            {
-                double& y = lanes[static_cast<size_t> (j)][k];
-                y = shaped (boundedSample (y), drive);
-            }
-        }
+            shapeSamples (oversampled.getChannelPointer (static_cast<size_t> (j)), oversampledDrives.data(), length * oversamplingFactor);
 
         oversampler.processSamplesDown (block);
     }

@@ -4,6 +4,7 @@
 // model whose oversampler never sleeps: the output must match to the bit.
 
 #include "engines/SaturationProcessor.h"
+#include "engines/Waveshaper.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -51,7 +52,7 @@ struct ModelRamp
 };
 
 // Mono model, oversampler always running: dry delayed by the latency; wet =
-// tanh (x drive) / drive at 4x; out = dry, wet or the linear blend.
+// the stage's waveshaper, tanh (x drive) / drive, at 4x; out = dry, wet or the linear blend.
 class AlwaysAwakeModel
 {
 public:
@@ -95,7 +96,7 @@ public:
             const double drive = driveRamp.next();
             if (k % 4 == 3)
                 drives[static_cast<size_t> (k / 4)] = drive;
-            oversampled[k] = drive > 0.0 ? std::tanh (oversampled[k] * drive) / drive : oversampled[k];
+            varncomp::shapeSamples (oversampled + k, &drive, 1);
         }
         oversampler.processSamplesDown (sub);
 
