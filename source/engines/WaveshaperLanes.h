@@ -29,7 +29,7 @@ inline constexpr double tanhIsArgument = 0x1p-28;
 inline constexpr double tanhIsOne = 20.0;
 
 // e^y - 1 for 0 <= y <= 2 tanhIsOne: y = k ln 2 + r with |r| <= ln 2 / 2,
-// e^r - 1 by its Taylor series to r^13 (the next term is below 2^-56 of the
+// e^r - 1 by its Taylor series to r^13 (the next term is about 2^-56 of the
 // result), then 2^k (e^r - 1) + (2^k - 1).
 template <class Arch>
 xsimd::batch<double, Arch> expMinusOne (const xsimd::batch<double, Arch>& y) noexcept
@@ -72,8 +72,8 @@ xsimd::batch<double, Arch> hyperbolicTangentOver (const xsimd::batch<double, Arc
     using Doubles = xsimd::batch<double, Arch>;
 
     const auto a = xsimd::abs (x);
-    // Out of range of the series the argument is only clamped; those lanes
-    // take 1 / d below.
+    // Arguments from tanhIsOne up are clamped only to keep e^y - 1 finite;
+    // those lanes take 1 / d below.
     const auto t = expMinusOne (xsimd::min (a + a, Doubles (2.0 * tanhIsOne)));
     const auto tiny = a < Doubles (tanhIsArgument);
     const auto large = a >= Doubles (tanhIsOne);
