@@ -91,4 +91,31 @@ TEST (BuiltBundleProcessing, StyleChangesFadeWithoutAJump)
         ASSERT_LE (std::abs (out[i] - out[i - 1]), sineStep + fadeStep) << i;
 }
 
+// The saturator follows the engines: with the same engine settings, switching
+// it on at full amount (drive 6) turns the settled peak p into tanh (6 p) / 6,
+// give or take the oversampling filters' ripple.
+TEST (BuiltBundleProcessing, SaturatesWithTheTanhCurve)
+{
+    const double sampleRate = 48000.0;
+    float settledPeaks[2] {};
+    for (const bool saturated : { false, true })
+    {
+        auto plugin = varntest::loadBuiltPlugin (sampleRate, 512);
+        ASSERT_NE (plugin, nullptr);
+        setPlain (*plugin, "Style", 0.0f);
+        setPlain (*plugin, "Threshold", 1.0f); // 0 dB: a 0.8 sine passes the Clean engine as it is
+        setPlain (*plugin, "Saturation", saturated ? 1.0f : 0.0f);
+        setPlain (*plugin, "Saturation Amount", 1.0f);
+        varntest::activate (*plugin, sampleRate, 512);
+        const auto out = runSine (*plugin, sampleRate, 24000, 512, 0.8f);
+        settledPeaks[saturated ? 1 : 0] = peakOf (out, out.size() / 2);
+        plugin->releaseResources();
+    }
+
+    const float dry = settledPeaks[0];
+    ASSERT_GT (dry, 0.3f);
+    const float curve = std::tanh (6.0f * dry) / 6.0f;
+    EXPECT_NEAR (settledPeaks[1], curve, 0.01f * curve);
+}
+
 } // namespace
