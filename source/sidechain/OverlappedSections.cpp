@@ -1,5 +1,6 @@
 #include "sidechain/OverlappedSections.h"
 
+#include "engines/InstructionSets.h"
 #include "sidechain/SectionLanes.h"
 
 #include <xsimd/xsimd.hpp>
@@ -83,7 +84,7 @@ bool cpuRuns (SectionLaneSet set) noexcept
         case SectionLaneSet::sse2:
             return true;
         case SectionLaneSet::avx2:
-            return cpu.avx2 && __builtin_cpu_supports ("avx2");
+            return cpu.avx2 && cpuRunsAvx2();
         case SectionLaneSet::avx512:
             return cpu.avx512f && __builtin_cpu_supports ("avx512f");
     }

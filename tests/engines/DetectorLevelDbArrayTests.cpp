@@ -1,6 +1,7 @@
 #include "engines/DetectorLevelDb.h"
 #include "engines/DetectorLevelDbArray.h"
 #include "engines/DetectorLevelDbPaths.h"
+#include "engines/InstructionSets.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +26,7 @@ struct Path
 std::vector<Path> pathsThisCpuRuns()
 {
     std::vector<Path> paths { { "sse2", varncomp::decideLevelsDbSse2 } };
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports ("avx2"))
+    if (varncomp::cpuRunsAvx2())
         paths.push_back ({ "avx2", varncomp::decideLevelsDbAvx2 });
     return paths;
 }
