@@ -9,6 +9,8 @@
 
 #include <xsimd/xsimd.hpp>
 
+#include <type_traits>
+
 namespace varncomp
 {
 namespace
@@ -105,8 +107,19 @@ private:
     static Lanes keptState (Lanes value) noexcept
     {
         const auto size = xsimd::abs (value);
-        return xsimd::select (size > Lanes (section_arithmetic::stateFloor) && size <= Lanes (section_arithmetic::largestDouble), value,
-                              Lanes (0.0));
+        return valueOrZero (size > Lanes (section_arithmetic::stateFloor) && size <= Lanes (section_arithmetic::largestDouble), value);
+    }
+
+    // select (keep, value, +0). Where the mask is a vector register this is a
+    // plain AND: GCC lowers the select to a blend and then re-derives the mask
+    // with one more compare, which sits on every section's recursion.
+    static Lanes valueOrZero (xsimd::batch_bool<double, Arch> keep, Lanes value) noexcept
+    {
+        using Register = typename Lanes::register_type;
+        if constexpr (std::is_same_v<typename xsimd::batch_bool<double, Arch>::register_type, Register>)
+            return value & Lanes (static_cast<Register> (keep));
+        else
+            return xsimd::select (keep, value, Lanes (0.0));
     }
 
     // Not finite: 0; otherwise clamped to the float range (the rounding to
@@ -116,7 +129,7 @@ private:
         using namespace section_arithmetic;
         const auto finite = xsimd::abs (y) <= Lanes (largestDouble);
         const auto limited = xsimd::min (xsimd::max (y, Lanes (-largestFloat)), Lanes (largestFloat));
-        return xsimd::select (finite, limited, Lanes (0.0));
+        return valueOrZero (finite, limited);
     }
 
     static Lanes loadFeed (const float* feed) noexcept
