@@ -98,7 +98,7 @@ private:
     BlockSetup beginBlock (const Parameters& controls, int numChannels, int detectorChannels) noexcept;
     void detectChunk (float* const* channels, const float* const* sidechain, bool useSidechain, int start, ChunkLevels& chunk,
                       const BlockSetup& setup, ResearchState& researchDetector, const DetectorBank* sharedDetector) noexcept;
-    void blendResearchLevels (const double* magnitudes, double* levels, const double* peaks, const BlockSetup& setup,
+    [[gnu::always_inline]] void blendResearchLevels (const double* magnitudes, double* levels, const double* peaks, const BlockSetup& setup,
                               ResearchState& researchDetector) noexcept;
     bool linkLevels (double* levels, const BlockSetup& setup) noexcept;
     void computeTargets (ChunkLevels& chunk, const BlockSetup& setup) const noexcept;
@@ -107,8 +107,10 @@ private:
     template <int numChannels, bool fullLink, bool audible>
     void applyGains (float* const* channels, int start, const ChunkLevels& chunk, const BlockSetup& setup, float* gainReductionOut,
                      MixFrame* frames) noexcept;
-    SampleGains advanceControls() noexcept;
-    void smoothGain (int channel, double target, double rangeDb, const BlockSetup& setup) noexcept;
+    // The per-sample steps are always inlined: a call in the sample loop makes
+    // the loop save and reload every floating-point value it holds around it.
+    [[gnu::always_inline]] SampleGains advanceControls() noexcept;
+    [[gnu::always_inline]] void smoothGain (int channel, double target, double rangeDb, const BlockSetup& setup) noexcept;
     bool channelsAgree() const noexcept;
     void copyFirstChannel() noexcept;
     template <bool fullLink>

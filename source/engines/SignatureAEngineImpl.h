@@ -124,7 +124,7 @@ typename SignatureAEngine<Design>::BlockSetup SignatureAEngine<Design>::beginBlo
 }
 
 template <typename Design>
-void SignatureAEngine<Design>::blendResearchLevels ([[maybe_unused]] const double* magnitudes, [[maybe_unused]] double* levels,
+inline void SignatureAEngine<Design>::blendResearchLevels ([[maybe_unused]] const double* magnitudes, [[maybe_unused]] double* levels,
                                                     [[maybe_unused]] const double* peaks, [[maybe_unused]] const BlockSetup& setup,
                                                     [[maybe_unused]] ResearchState& researchDetector) noexcept
 {
@@ -159,7 +159,7 @@ bool SignatureAEngine<Design>::linkLevels (double* levels, const BlockSetup& set
 }
 
 template <typename Design>
-typename SignatureAEngine<Design>::SampleGains SignatureAEngine<Design>::advanceControls() noexcept
+inline typename SignatureAEngine<Design>::SampleGains SignatureAEngine<Design>::advanceControls() noexcept
 {
     const double rangeDb = rangeRamp.advance();
     const double wet = wetRamp.advance();
@@ -169,7 +169,7 @@ typename SignatureAEngine<Design>::SampleGains SignatureAEngine<Design>::advance
 }
 
 template <typename Design>
-void SignatureAEngine<Design>::smoothGain (int channel, double target, double rangeDb, const BlockSetup& setup) noexcept
+inline void SignatureAEngine<Design>::smoothGain (int channel, double target, double rangeDb, const BlockSetup& setup) noexcept
 {
     release.beginGainStep (channel, gainState[channel]);
 
