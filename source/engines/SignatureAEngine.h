@@ -98,8 +98,10 @@ private:
     BlockSetup beginBlock (const Parameters& controls, int numChannels, int detectorChannels) noexcept;
     void detectChunk (float* const* channels, const float* const* sidechain, bool useSidechain, int start, ChunkLevels& chunk,
                       const BlockSetup& setup, ResearchState& researchDetector, const DetectorBank* sharedDetector) noexcept;
+    // Runs once per sample of the detector pass, so it is always inlined too
+    // (see the per-sample steps below).
     [[gnu::always_inline]] void blendResearchLevels (const double* magnitudes, double* levels, const double* peaks, const BlockSetup& setup,
-                              ResearchState& researchDetector) noexcept;
+                                                     ResearchState& researchDetector) noexcept;
     bool linkLevels (double* levels, const BlockSetup& setup) noexcept;
     void computeTargets (ChunkLevels& chunk, const BlockSetup& setup) const noexcept;
     void applyGains (float* const* channels, int start, const ChunkLevels& chunk, const BlockSetup& setup, float* gainReductionOut,

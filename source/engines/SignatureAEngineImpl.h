@@ -125,8 +125,8 @@ typename SignatureAEngine<Design>::BlockSetup SignatureAEngine<Design>::beginBlo
 
 template <typename Design>
 inline void SignatureAEngine<Design>::blendResearchLevels ([[maybe_unused]] const double* magnitudes, [[maybe_unused]] double* levels,
-                                                    [[maybe_unused]] const double* peaks, [[maybe_unused]] const BlockSetup& setup,
-                                                    [[maybe_unused]] ResearchState& researchDetector) noexcept
+                                                           [[maybe_unused]] const double* peaks, [[maybe_unused]] const BlockSetup& setup,
+                                                           [[maybe_unused]] ResearchState& researchDetector) noexcept
 {
     if constexpr (Design::hasResearchDetector)
     {
