@@ -22,7 +22,8 @@ const DecideLevelsDb decideLevelsDb = widestDecideLevelsDb();
 
 void levelsDbThrough (DecideLevelsDb path, const double* levels, float* levelsDb, int count) noexcept
 {
-    path (levels, levelsDb, count);
+    if (path (levels, levelsDb, count) == 0)
+        return;
     for (int i = 0; i < count; ++i)
         if (std::isnan (levelsDb[i]))
             levelsDb[i] = detectorLevelDb (levels[i]);

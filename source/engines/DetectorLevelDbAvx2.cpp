@@ -4,9 +4,9 @@
 namespace varncomp
 {
 
-void decideLevelsDbAvx2 (const double* levels, float* levelsDb, int count) noexcept
+int decideLevelsDbAvx2 (const double* levels, float* levelsDb, int count) noexcept
 {
-    level_db_lanes::decideLevelsDb<xsimd::avx2> (levels, levelsDb, count);
+    return level_db_lanes::decideLevelsDb<xsimd::avx2> (levels, levelsDb, count);
 }
 
 } // namespace varncomp

@@ -91,8 +91,19 @@ template <class Arch>
     }
 }
 
+// How many of the written values are `undecided`; a plain loop the compiler
+// turns into SIMD compares, far cheaper than testing each value on its own.
 template <class Arch>
-void decideLevelsDb (const double* levels, float* levelsDb, int count) noexcept
+int countUndecided (const float* levelsDb, std::size_t total) noexcept
+{
+    int undecidedValues = 0;
+    for (std::size_t i = 0; i < total; ++i)
+        undecidedValues += levelsDb[i] != levelsDb[i] ? 1 : 0;
+    return undecidedValues;
+}
+
+template <class Arch>
+int decideLevelsDb (const double* levels, float* levelsDb, int count) noexcept
 {
     constexpr std::size_t lanes = xsimd::batch<double, Arch>::size;
     const auto total = static_cast<std::size_t> (count > 0 ? count : 0);
@@ -102,7 +113,7 @@ void decideLevelsDb (const double* levels, float* levelsDb, int count) noexcept
         decideBatch<Arch> (levels + i, levelsDb + i);
 
     if (i == total)
-        return;
+        return countUndecided<Arch> (levelsDb, total);
 
     // The last few levels go through one padded batch.
     double paddedLevels[lanes];
@@ -112,6 +123,7 @@ void decideLevelsDb (const double* levels, float* levelsDb, int count) noexcept
     decideBatch<Arch> (paddedLevels, paddedDb);
     for (std::size_t lane = 0; i + lane < total; ++lane)
         levelsDb[i + lane] = paddedDb[lane];
+    return countUndecided<Arch> (levelsDb, total);
 }
 
 } // namespace varncomp::level_db_lanes

@@ -5,11 +5,12 @@ namespace varncomp
 
 // The fast paths of detectorLevelDbArray, one per instruction set: each writes
 // a level's dB where its float is certain and a NaN where the library must
-// decide. The AVX2 one may only run where the CPU has AVX2.
-void decideLevelsDbSse2 (const double* levels, float* levelsDb, int count) noexcept;
-void decideLevelsDbAvx2 (const double* levels, float* levelsDb, int count) noexcept;
+// decide, and returns how many it left so. The AVX2 one may only run where the
+// CPU has AVX2.
+int decideLevelsDbSse2 (const double* levels, float* levelsDb, int count) noexcept;
+int decideLevelsDbAvx2 (const double* levels, float* levelsDb, int count) noexcept;
 
-using DecideLevelsDb = void (*) (const double*, float*, int) noexcept;
+using DecideLevelsDb = int (*) (const double*, float*, int) noexcept;
 
 // The widest path this CPU runs.
 DecideLevelsDb widestDecideLevelsDb() noexcept;

@@ -4,9 +4,9 @@
 namespace varncomp
 {
 
-void decideLevelsDbSse2 (const double* levels, float* levelsDb, int count) noexcept
+int decideLevelsDbSse2 (const double* levels, float* levelsDb, int count) noexcept
 {
-    level_db_lanes::decideLevelsDb<xsimd::sse2> (levels, levelsDb, count);
+    return level_db_lanes::decideLevelsDb<xsimd::sse2> (levels, levelsDb, count);
 }
 
 } // namespace varncomp

@@ -84,10 +84,12 @@ std::vector<double> logUniformLevels (size_t count, double lowestPower, double h
 int undecidedCount (const std::vector<double>& levels, const Path& path)
 {
     std::vector<float> decided (levels.size());
-    path.decide (levels.data(), decided.data(), static_cast<int> (levels.size()));
+    const int reported = path.decide (levels.data(), decided.data(), static_cast<int> (levels.size()));
     int undecided = 0;
     for (const float value : decided)
         undecided += std::isnan (value) ? 1 : 0;
+    // The library only looks again where the path says it left something.
+    EXPECT_EQ (reported, undecided) << path.name;
     return undecided;
 }
 
