@@ -5,6 +5,8 @@
 // variants as interleaved repetitions and compare their best rounds, e.g.
 //   varn_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 //              --benchmark_report_aggregates_only=true
+// VARN_BENCH_BLOCKS=N runs each variant for exactly N blocks, so that counts
+// of executed instructions (valgrind) compare like for like between builds.
 
 #include "processor/PluginProcessor.h"
 
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <thread>
@@ -114,10 +117,18 @@ double smallest (const std::vector<double>& values)
     return *std::min_element (values.begin(), values.end());
 }
 
+int fixedBlockCount()
+{
+    const char* blocks = std::getenv ("VARN_BENCH_BLOCKS");
+    return blocks != nullptr ? std::max (0, std::atoi (blocks)) : 0;
+}
+
 void registerVariant (const char* name, Variant variant)
 {
-    benchmark::RegisterBenchmark (name, runProcessor, variant)
-        ->Unit (benchmark::kMicrosecond)
+    auto* benchmark = benchmark::RegisterBenchmark (name, runProcessor, variant);
+    if (const int blocks = fixedBlockCount(); blocks > 0)
+        benchmark->Iterations (blocks);
+    benchmark->Unit (benchmark::kMicrosecond)
         ->ComputeStatistics ("min", smallest)
         ->ComputeStatistics ("max", [] (const std::vector<double>& values) { return *std::max_element (values.begin(), values.end()); });
 }
