@@ -431,6 +431,32 @@ void VarnProcessor::mixEngines (float* const* mainChannels, int numChannels, int
     for (int c = 0; c < numChannels; ++c)
         mixChannel (mainChannels[c], c, weightRows, restingSolo, length);
 
+    const float* movingWeights[numEngines] {};
+    const varncomp::MixFrame* movingFrames[numEngines] {};
+    for (int n = 0; n < movingCount; ++n)
+    {
+        movingWeights[n] = weights[moving[n]];
+        movingFrames[n] = engineFrames[moving[n]];
+    }
+
+    // Outside a fade one engine is mostly heard alone: its frames then need no
+    // loop over the engines.
+    if (movingCount == 1)
+        fillLookaheadFrames<1> (mainChannels, numChannels, length, movingWeights, movingFrames, weights[numEngines - 1], reductions);
+    else
+        fillLookaheadFrames<0> (mainChannels, numChannels, length, movingWeights, movingFrames, weights[numEngines - 1], reductions,
+                                movingCount);
+}
+
+// The mix's record of each sample: the wet and dry parts the engines heard
+// add up to, per channel, beside the output and the controls. `engines` fixes
+// the number of engines heard at compile time; 0 takes it from `count`.
+template <int engines>
+void VarnProcessor::fillLookaheadFrames (float* const* mainChannels, int numChannels, int length, const float* const* movingWeights,
+                                         const varncomp::MixFrame* const* movingFrames, const float* rxlWeights,
+                                         const float* reductions, int count) noexcept
+{
+    const int heardCount = engines > 0 ? engines : count;
     for (int i = 0; i < length; ++i)
     {
         auto& frame = lookaheadFrames[i];
@@ -440,13 +466,12 @@ void VarnProcessor::mixEngines (float* const* mainChannels, int numChannels, int
         {
             double wet = 0.0;
             double dry = 0.0;
-            for (int n = 0; n < movingCount; ++n)
+            for (int n = 0; n < heardCount; ++n)
             {
-                const int k = moving[n];
-                const double weight = weights[k][i];
+                const double weight = movingWeights[n][i];
                 if (weight == 0.0)
                     continue;
-                const auto& source = engineFrames[k][i];
+                const auto& source = movingFrames[n][i];
                 const double input = source.input[c];
                 if (source.wetGain != 0.0)
                     wet += source.wetFactor[c] * (source.wetGain * (input * weight));
@@ -463,7 +488,7 @@ void VarnProcessor::mixEngines (float* const* mainChannels, int numChannels, int
         frame.outputGain = outputGainSmoother.getNextValue();
         frame.bypassMix = bypassSmoother.getNextValue();
         frame.appliedReductionDb = reductions[i];
-        frame.actionDb = weights[numEngines - 1][i] * rxlAction[i];
+        frame.actionDb = rxlWeights[i] * rxlAction[i];
     }
 }
 

@@ -146,6 +146,10 @@ private:
     void runEngines (float* const* mainChannels, int numChannels, int length, int detectorChannels, const BlockSettings& settings) noexcept;
     void mixEngines (float* const* mainChannels, int numChannels, int length) noexcept;
     void mixChannel (float* mixed, int channel, const float* const* weightRows, int restingSolo, int length) noexcept;
+    template <int engines>
+    void fillLookaheadFrames (float* const* mainChannels, int numChannels, int length, const float* const* movingWeights,
+                              const varncomp::MixFrame* const* movingFrames, const float* rxlWeights, const float* reductions,
+                              int count = engines) noexcept;
     void delayThroughLookahead (int length) noexcept;
     void applyAccentStage (int numChannels, int length) noexcept;
     void writeOutput (float* const* mainChannels, int numChannels, int length, OutputMeters& meters) noexcept;
