@@ -453,8 +453,8 @@ void VarnProcessor::mixEngines (float* const* mainChannels, int numChannels, int
 // the number of engines heard at compile time; 0 takes it from `count`.
 template <int engines>
 void VarnProcessor::fillLookaheadFrames (float* const* mainChannels, int numChannels, int length, const float* const* movingWeights,
-                                         const varncomp::MixFrame* const* movingFrames, const float* rxlWeights,
-                                         const float* reductions, int count) noexcept
+                                         const varncomp::MixFrame* const* movingFrames, const float* rxlWeights, const float* reductions,
+                                         int count) noexcept
 {
     const int heardCount = engines > 0 ? engines : count;
     for (int i = 0; i < length; ++i)
