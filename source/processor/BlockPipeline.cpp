@@ -333,6 +333,8 @@ void VarnProcessor::runEngines (float* const* mainChannels, int numChannels, int
     const auto heard = [this, fading] (int engine) { return fading || styleWeights[static_cast<size_t> (engine)] != 0.0; };
     const auto outputOf = [&heard] (int engine)
     { return heard (engine) ? varncomp::EngineOutput::full : varncomp::EngineOutput::stateOnly; };
+    // Nobody reads an unheard engine's reduction: the mix sums the heard ones'.
+    const auto reductionOf = [this, &heard] (int engine) { return heard (engine) ? engineReduction[engine] : nullptr; };
 
     // An unheard engine leaves its channels as they are, so all of them read
     // one shared copy of the input, kept in the first unheard engine's own
@@ -370,14 +372,14 @@ void VarnProcessor::runEngines (float* const* mainChannels, int numChannels, int
 
     // Engine 0 works in place on the host buffer, once preparation has switched it on.
     if (cleanCompressor.research.active)
-        cleanCompressor.processImpl<true> (mainChannels, numChannels, length, settings.base, engineReduction[0], detector, engineFrames[0],
+        cleanCompressor.processImpl<true> (mainChannels, numChannels, length, settings.base, reductionOf (0), detector, engineFrames[0],
                                            capacity, &cleanCompressor.research, versatileResearchAmount, detectorChannels, outputOf (0),
                                            &signatureADetectors);
 
     const auto runSignatureA = [&] (auto& engine, int index, const varncomp::Parameters& params)
     {
         auto channels = inputsOf (index);
-        engine.template processImpl<false> (channels.data(), numChannels, length, params, engineReduction[index], detector,
+        engine.template processImpl<false> (channels.data(), numChannels, length, params, reductionOf (index), detector,
                                             engineFrames[index], capacity, nullptr, 0.0f, detectorChannels, outputOf (index),
                                             &signatureADetectors);
     };
@@ -391,7 +393,7 @@ void VarnProcessor::runEngines (float* const* mainChannels, int numChannels, int
     const auto runSignatureB = [&] (auto& engine, int index, const varncomp::Parameters& params)
     {
         auto channels = inputsOf (index);
-        engine.template processImpl<false> (channels.data(), numChannels, length, params, engineReduction[index], detector,
+        engine.template processImpl<false> (channels.data(), numChannels, length, params, reductionOf (index), detector,
                                             detectorChannels, engineFrames[index], outputOf (index));
     };
     runSignatureB (vocalResearch, 7, settings.vocal);
@@ -417,27 +419,28 @@ void VarnProcessor::mixEngines (float* const* mainChannels, int numChannels, int
     float weights[numEngines][chunkSize];
     advanceStyleWeights (weights, length);
     const float* weightRows[numEngines] {};
-    const float* reductionRows[numEngines] {};
     for (int k = 0; k < numEngines; ++k)
-    {
         weightRows[k] = weights[k];
-        reductionRows[k] = engineReduction[k];
-    }
-
-    float reductions[chunkSize];
-    varncomp::weightedSums (weightRows, reductionRows, numEngines, length, reductions);
-
-    const int restingSolo = fading ? -1 : varncomp::firstFullWeight (weightRows, soloOrder, numEngines, 0);
-    for (int c = 0; c < numChannels; ++c)
-        mixChannel (mainChannels[c], c, weightRows, restingSolo, length);
 
     const float* movingWeights[numEngines] {};
+    const float* movingReductions[numEngines] {};
     const varncomp::MixFrame* movingFrames[numEngines] {};
     for (int n = 0; n < movingCount; ++n)
     {
         movingWeights[n] = weights[moving[n]];
+        movingReductions[n] = engineReduction[moving[n]];
         movingFrames[n] = engineFrames[moving[n]];
     }
+
+    // An engine at weight 0 throughout adds exactly +0 to the applied
+    // reduction, so only the engines heard are summed (and only they have
+    // written their reduction for this chunk).
+    float reductions[chunkSize];
+    varncomp::weightedSums (movingWeights, movingReductions, movingCount, length, reductions);
+
+    const int restingSolo = fading ? -1 : varncomp::firstFullWeight (weightRows, soloOrder, numEngines, 0);
+    for (int c = 0; c < numChannels; ++c)
+        mixChannel (mainChannels[c], c, weightRows, restingSolo, length);
 
     // Outside a fade one engine is mostly heard alone: its frames then need no
     // loop over the engines.
