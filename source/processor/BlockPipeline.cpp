@@ -393,8 +393,8 @@ void VarnProcessor::runEngines (float* const* mainChannels, int numChannels, int
     const auto runSignatureB = [&] (auto& engine, int index, const varncomp::Parameters& params)
     {
         auto channels = inputsOf (index);
-        engine.template processImpl<false> (channels.data(), numChannels, length, params, reductionOf (index), detector,
-                                            detectorChannels, engineFrames[index], outputOf (index));
+        engine.template processImpl<false> (channels.data(), numChannels, length, params, reductionOf (index), detector, detectorChannels,
+                                            engineFrames[index], outputOf (index));
     };
     runSignatureB (vocalResearch, 7, settings.vocal);
     runSignatureB (variMuResearch, 8, settings.variMu);
