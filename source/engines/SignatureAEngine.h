@@ -96,8 +96,9 @@ private:
                        float researchAmount, int sidechainChannels, EngineOutput output, const DetectorBank* sharedDetector) noexcept;
 
     BlockSetup beginBlock (const Parameters& controls, int numChannels, int detectorChannels) noexcept;
-    void detectChunk (float* const* channels, const float* const* sidechain, bool useSidechain, int start, ChunkLevels& chunk,
-                      const BlockSetup& setup, ResearchState& researchDetector, const DetectorBank* sharedDetector) noexcept;
+    void detectChunk (float* const* channels, const float* const* sidechain, bool useSidechain, bool inputRead, int start,
+                      ChunkLevels& chunk, const BlockSetup& setup, ResearchState& researchDetector,
+                      const DetectorBank* sharedDetector) noexcept;
     // Runs once per sample of the detector pass, so it is always inlined too
     // (see the per-sample steps below).
     [[gnu::always_inline]] void blendResearchLevels (const double* magnitudes, double* levels, const double* peaks, const BlockSetup& setup,

@@ -237,8 +237,8 @@ bool SignatureAEngine<Design>::linkGains (bool linkWasRunning, std::uint64_t lin
 }
 
 template <typename Design>
-void SignatureAEngine<Design>::detectChunk (float* const* channels, const float* const* sidechain, bool useSidechain, int start,
-                                            ChunkLevels& chunk, const BlockSetup& setup, ResearchState& researchDetector,
+void SignatureAEngine<Design>::detectChunk (float* const* channels, const float* const* sidechain, bool useSidechain, bool inputRead,
+                                            int start, ChunkLevels& chunk, const BlockSetup& setup, ResearchState& researchDetector,
                                             const DetectorBank* sharedDetector) noexcept
 {
     // Each detector channel's chains run over the whole chunk first (or come
@@ -246,11 +246,15 @@ void SignatureAEngine<Design>::detectChunk (float* const* channels, const float*
     // sample: the chains depend on nothing those two change.
     double ownMagnitudes[2][chunkSamples];
     double peaks[2][chunkSamples];
-    for (int i = 0; i < chunk.size; ++i)
+    // Only the output and a detector on the main input read the input.
+    if (inputRead || ! useSidechain)
     {
-        const int index = start + i;
-        chunk.input[0][i] = finiteSample (channels[0][index]);
-        chunk.input[1][i] = setup.numChannels == 2 ? finiteSample (channels[1][index]) : 0.0f;
+        for (int i = 0; i < chunk.size; ++i)
+        {
+            const int index = start + i;
+            chunk.input[0][i] = finiteSample (channels[0][index]);
+            chunk.input[1][i] = setup.numChannels == 2 ? finiteSample (channels[1][index]) : 0.0f;
+        }
     }
 
     // A bank run on this sidechain has already rectified it.
@@ -424,7 +428,8 @@ bool SignatureAEngine<Design>::processBlock (float* const* channels, int numChan
     for (int start = 0; start < numSamples; start += chunkSamples)
     {
         chunk.size = std::min (chunkSamples, numSamples - start);
-        detectChunk (channels, sidechain, routing.useSidechain, start, chunk, setup, researchDetector, shared ? sharedDetector : nullptr);
+        detectChunk (channels, sidechain, routing.useSidechain, output != EngineOutput::stateOnly, start, chunk, setup, researchDetector,
+                     shared ? sharedDetector : nullptr);
         computeTargets (chunk, setup);
         applyGains (channels, start, chunk, setup, gainReductionOut, frames, output);
     }
