@@ -14,8 +14,8 @@ namespace varncomp
 // them, for `count` samples from `start` on, lane by lane into main and
 // detector (arrays of engineSubChunkLength floats per lane): both lanes always
 // filled (a mono main or a mono sidechain repeats into the second lane),
-// non-finite samples counting as 0. Each lane is one
-// plain loop, which the compiler runs in SIMD registers.
+// non-finite samples counting as 0. Each lane is one plain loop, which the
+// compiler runs in SIMD registers.
 inline void readLaneRun (float* const* channels, bool stereo, const float* const* sidechain, const DetectorRouting& routing, int start,
                          int count, float (*main)[engineSubChunkLength], float (*detector)[engineSubChunkLength]) noexcept
 {
