@@ -111,8 +111,7 @@ void AccentMemory::processRun (const float* const* channels, int numChannels, in
     // The detector's filters and envelopes depend on nothing else here, so
     // they run over the whole run first.
     float mono[HitDetector::maxRun];
-    for (int n = 0; n < runLength; ++n)
-        mono[n] = monoInput (channels, numChannels, runStart + n);
+    monoInputs (channels, numChannels, runStart, runLength, mono);
     HitDetector::Analysis analysis;
     detector.analyse (mono, runLength, analysis);
 
@@ -123,7 +122,7 @@ void AccentMemory::processRun (const float* const* channels, int numChannels, in
         followBars (sample);
 
         const auto masks = detector.step (analysis, n, sampleCounter);
-        for (int k = 0; k < HitDetector::laneCount; ++k)
+        for (int k = 0; (masks.onsets | masks.finished) != 0 && k < HitDetector::laneCount; ++k)
         {
             if ((masks.onsets >> k) & 1u)
                 startHitWindow (k, sample);
@@ -141,16 +140,23 @@ void AccentMemory::processRun (const float* const* channels, int numChannels, in
     }
 }
 
-float AccentMemory::monoInput (const float* const* channels, int numChannels, int i) const noexcept
+void AccentMemory::monoInputs (const float* const* channels, int numChannels, int start, int count, float* mono) const noexcept
 {
     if (numChannels >= 2 && channels[0] != nullptr && channels[1] != nullptr)
     {
         // Halved before the sum, so that two loud channels cannot overflow into silence.
-        return 0.5f * finiteOrSilence (channels[0][i]) + 0.5f * finiteOrSilence (channels[1][i]);
+        for (int n = 0; n < count; ++n)
+            mono[n] = 0.5f * finiteOrSilence (channels[0][start + n]) + 0.5f * finiteOrSilence (channels[1][start + n]);
     }
-    if (numChannels >= 1 && channels[0] != nullptr)
-        return finiteOrSilence (channels[0][i]);
-    return 0.0f;
+    else if (numChannels >= 1 && channels[0] != nullptr)
+    {
+        for (int n = 0; n < count; ++n)
+            mono[n] = finiteOrSilence (channels[0][start + n]);
+    }
+    else
+    {
+        std::fill_n (mono, count, 0.0f);
+    }
 }
 
 void AccentMemory::followBars (const GrooveClock::Sample& sample) noexcept

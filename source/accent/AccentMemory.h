@@ -162,7 +162,7 @@ public:
 
 private:
     void limitLiveControls() noexcept;
-    float monoInput (const float* const* channels, int numChannels, int i) const noexcept;
+    void monoInputs (const float* const* channels, int numChannels, int start, int count, float* mono) const noexcept;
     void processRun (const float* const* channels, int numChannels, int runStart, int runLength, float* accentOut) noexcept;
     void followBars (const GrooveClock::Sample& sample) noexcept;
     void startHitWindow (int lane, const GrooveClock::Sample& sample) noexcept;

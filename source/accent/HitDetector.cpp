@@ -61,11 +61,6 @@ double powerRatio (double db) noexcept
     return std::pow (10.0, db / 10.0);
 }
 
-std::uint32_t laneBit (int k) noexcept
-{
-    return 1u << static_cast<unsigned> (k);
-}
-
 // Two lanes per vector: the baseline x86-64 vector holds two doubles, and
 // each lane gets exactly the scalar operations of HitDetector::Biquad.
 using LanePair = xsimd::batch<double, xsimd::sse2>;
@@ -239,50 +234,8 @@ void HitDetector::analyse (const float* x, int count, Analysis& analysis) noexce
         lanes[static_cast<size_t> (k)].slowEnvelope = values[k];
 }
 
-HitDetector::Masks HitDetector::step (const Analysis& analysis, int i, std::int64_t sampleIndex) noexcept
+void HitDetector::finishWindow (Lane& lane, int k) const noexcept
 {
-    Masks masks;
-    for (int k = 0; k < laneCount; ++k)
-    {
-        auto& lane = lanes[static_cast<size_t> (k)];
-        if (lane.samplesSinceOnset < refractorySamples)
-            ++lane.samplesSinceOnset;
-
-        if (! lane.measuring && onsetDue (lane, analysis.fastEnvelope[i][k], analysis.slowEnvelope[i][k]))
-        {
-            openWindow (lane, sampleIndex);
-            masks.onsets |= laneBit (k);
-        }
-
-        if (lane.measuring && measure (lane, k, analysis.bandPower[i][k], analysis.inputPower[i]))
-            masks.finished |= laneBit (k);
-    }
-    return masks;
-}
-
-bool HitDetector::onsetDue (const Lane& lane, double fast, double slow) const noexcept
-{
-    return lane.samplesSinceOnset >= refractorySamples && fast > floorPower && fast > slow * onsetRatio;
-}
-
-void HitDetector::openWindow (Lane& lane, std::int64_t sampleIndex) noexcept
-{
-    lane.measuring = true;
-    lane.measuredSamples = 0;
-    lane.samplesSinceOnset = 0;
-    lane.onsetSample = sampleIndex;
-    lane.bandEnergy = 0.0;
-    lane.broadEnergy = 0.0;
-}
-
-bool HitDetector::measure (Lane& lane, int k, double e, double uu) const noexcept
-{
-    lane.bandEnergy += e;
-    lane.broadEnergy += uu;
-    lane.measuredSamples += 1;
-    if (lane.measuredSamples < windowSamples)
-        return false;
-
     lane.measuring = false;
     const double meanPower = lane.bandEnergy / static_cast<double> (windowSamples);
     const double share = lane.bandEnergy / (lane.broadEnergy + energyGuard);
@@ -290,7 +243,6 @@ bool HitDetector::measure (Lane& lane, int k, double e, double uu) const noexcep
     lane.hit.lane = k;
     lane.hit.levelDb = static_cast<float> (10.0 * std::log10 (meanPower + energyGuard));
     lane.hit.prominence = static_cast<float> (std::clamp (share, 0.0, 1.0));
-    return true;
 }
 
 } // namespace varncomp::accent

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace varncomp::accent
@@ -120,9 +121,58 @@ public:
     std::array<Lane, laneCount> lanes {};
 
 private:
-    bool onsetDue (const Lane& lane, double fast, double slow) const noexcept;
-    static void openWindow (Lane& lane, std::int64_t sampleIndex) noexcept;
-    bool measure (Lane& lane, int k, double e, double uu) const noexcept;
+    bool onsetDue (const Lane& lane, double fast, double slow) const noexcept
+    {
+        return lane.samplesSinceOnset >= refractorySamples && fast > floorPower && fast > slow * onsetRatio;
+    }
+
+    static void openWindow (Lane& lane, std::int64_t sampleIndex) noexcept
+    {
+        lane.measuring = true;
+        lane.measuredSamples = 0;
+        lane.samplesSinceOnset = 0;
+        lane.onsetSample = sampleIndex;
+        lane.bandEnergy = 0.0;
+        lane.broadEnergy = 0.0;
+    }
+
+    // Adds one sample to the lane's open window; true when that closes it.
+    bool measure (Lane& lane, int k, double e, double uu) const noexcept
+    {
+        lane.bandEnergy += e;
+        lane.broadEnergy += uu;
+        lane.measuredSamples += 1;
+        if (lane.measuredSamples < windowSamples)
+            return false;
+        finishWindow (lane, k);
+        return true;
+    }
+
+    void finishWindow (Lane& lane, int k) const noexcept;
+
+    static constexpr std::uint32_t laneBit (int k) noexcept { return 1u << static_cast<unsigned> (k); }
 };
+
+// Once per sample, so inline where the accent memory runs it.
+inline HitDetector::Masks HitDetector::step (const Analysis& analysis, int i, std::int64_t sampleIndex) noexcept
+{
+    Masks masks;
+    for (int k = 0; k < laneCount; ++k)
+    {
+        auto& lane = lanes[static_cast<std::size_t> (k)];
+        if (lane.samplesSinceOnset < refractorySamples)
+            ++lane.samplesSinceOnset;
+
+        if (! lane.measuring && onsetDue (lane, analysis.fastEnvelope[i][k], analysis.slowEnvelope[i][k]))
+        {
+            openWindow (lane, sampleIndex);
+            masks.onsets |= laneBit (k);
+        }
+
+        if (lane.measuring && measure (lane, k, analysis.bandPower[i][k], analysis.inputPower[i]))
+            masks.finished |= laneBit (k);
+    }
+    return masks;
+}
 
 } // namespace varncomp::accent
