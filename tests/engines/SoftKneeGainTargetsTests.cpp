@@ -1,4 +1,6 @@
+#include "engines/InstructionSets.h"
 #include "engines/SoftKneeGain.h"
+#include "engines/SoftKneeGainPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +11,9 @@
 
 // The array form of the core's gain targets must give, bit for bit, the plain
 // formula: a quadratic knee centred on the threshold, -slope x over above it,
-// floored at -120 dB and held as a float. The levels hit both knee edges
-// exactly, the floor, and an odd count so the scalar tail runs as well.
+// floored at -120 dB and held as a float, on every instruction set this CPU
+// runs. The levels hit both knee edges exactly and the floor, and shorter
+// runs leave every possible remainder for the padded last batch.
 
 namespace
 {
@@ -51,16 +54,39 @@ class SoftKneeGainTargets : public testing::TestWithParam<TargetRow>
 {
 };
 
+using GainTargets = void (*) (const float*, float*, int, double, double, double) noexcept;
+
+struct Path
+{
+    std::string name;
+    GainTargets targets;
+};
+
+std::vector<Path> pathsThisCpuRuns()
+{
+    std::vector<Path> paths { { "chosen", varncomp::softKneeGainTargets }, { "sse2", varncomp::softKneeGainTargetsSse2 } };
+    if (varncomp::cpuRunsAvx2())
+        paths.push_back ({ "avx2", varncomp::softKneeGainTargetsAvx2 });
+    return paths;
+}
+
 TEST_P (SoftKneeGainTargets, EqualThePlainFormulaBitForBit)
 {
     const auto& row = GetParam();
     const auto levels = levelsAround (row);
-    std::vector<float> targets (levels.size());
-    varncomp::softKneeGainTargets (levels.data(), targets.data(), static_cast<int> (levels.size()), row.thresholdDb, row.slope, row.kneeDb);
+    for (const auto& path : pathsThisCpuRuns())
+    {
+        for (const size_t count : { levels.size(), size_t { 1 }, size_t { 2 }, size_t { 3 }, size_t { 5 }, size_t { 7 } })
+        {
+            std::vector<float> targets (levels.size() + 1, 123.0f);
+            path.targets (levels.data(), targets.data(), static_cast<int> (count), row.thresholdDb, row.slope, row.kneeDb);
 
-    for (size_t i = 0; i < levels.size(); ++i)
-        EXPECT_EQ (std::bit_cast<std::uint32_t> (targets[i]), std::bit_cast<std::uint32_t> (plainTarget (levels[i], row)))
-            << "level " << levels[i] << " dB";
+            for (size_t i = 0; i < count; ++i)
+                EXPECT_EQ (std::bit_cast<std::uint32_t> (targets[i]), std::bit_cast<std::uint32_t> (plainTarget (levels[i], row)))
+                    << path.name << ", level " << levels[i] << " dB";
+            EXPECT_EQ (targets[count], 123.0f) << path.name << " wrote past the count " << count;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Curves, SoftKneeGainTargets,
