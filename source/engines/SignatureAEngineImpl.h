@@ -344,10 +344,15 @@ void SignatureAEngine<Design>::applyGains (float* const* channels, int start, co
     // get the same target take one gain step between them.
     bool twins = numChannels == 2 && channelsAgree();
 
+    // Ramps at rest keep their values: one check for the chunk instead of
+    // four per sample.
+    const bool controlsResting = rangeRamp.remaining == 0 && wetRamp.remaining == 0 && dryRamp.remaining == 0 && makeupRamp.remaining == 0;
+    const SampleGains restingGains { rangeRamp.current, wetRamp.current, dryRamp.current, makeupRamp.current };
+
     for (int i = 0; i < chunk.size; ++i)
     {
         const int index = start + i;
-        const auto gains = advanceControls();
+        const auto gains = controlsResting ? restingGains : advanceControls();
         const float target0 = chunk.targets[0][i];
         if constexpr (numChannels == 1)
         {
