@@ -57,12 +57,17 @@ struct LinearRamp
 };
 
 // Moves ramps on by `samples` steps whose values nobody reads (an engine in
-// EngineOutput::stateOnly); the same steps as advance(), so no drift.
+// EngineOutput::stateOnly); the same steps as advance(), so no drift. A ramp
+// at rest stays as it is, so only moving ones take steps.
 template <typename... Ramps>
 void advanceRamps (int samples, Ramps&... ramps) noexcept
 {
-    for (int i = 0; i < samples; ++i)
-        (ramps.advance(), ...);
+    const auto advanceRamp = [samples] (LinearRamp& ramp)
+    {
+        for (int i = 0; i < samples && ramp.remaining > 0; ++i)
+            ramp.advance();
+    };
+    (advanceRamp (ramps), ...);
 }
 
 } // namespace varncomp

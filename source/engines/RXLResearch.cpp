@@ -214,10 +214,15 @@ void RXLResearch::smoothActions (int start, int count, const BlockSetup& setup, 
 {
     constexpr int numChannels = stereo ? 2 : 1;
     const auto& curve = setup.curve;
+    // Ramps at rest keep their values: one check for the sub-chunk instead of
+    // two per sample.
+    const bool rampsResting = linkRamp.remaining == 0 && rangeRamp.remaining == 0;
+    const double restingRange = rangeRamp.current;
     for (int i = 0; i < count; ++i)
     {
-        linkRamp.advance();
-        const double range = rangeRamp.advance();
+        if (! rampsResting)
+            linkRamp.advance();
+        const double range = rampsResting ? restingRange : rangeRamp.advance();
 
         // The held peak in dB is needed only by a boost, asked for or
         // smoothed; its logarithm is taken then, once per channel.

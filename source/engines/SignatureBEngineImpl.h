@@ -271,11 +271,16 @@ void SignatureBEngine<Law>::smoothGains (int start, int count, const BlockSetup&
 {
     const auto& timing = setup.timing;
     const double releaseMs = setup.controls.releaseMs;
+    // Ramps at rest keep their values: one check for the sub-chunk instead of
+    // two per sample.
+    const bool rampsResting = linkRamp.remaining == 0 && rangeRamp.remaining == 0;
+    const double restingRange = rangeRamp.current;
     for (int i = 0; i < count; ++i)
     {
-        const bool linkWasRunning = linkRamp.remaining > 0;
-        linkRamp.advance();
-        const double range = rangeRamp.advance();
+        const bool linkWasRunning = ! rampsResting && linkRamp.remaining > 0;
+        if (! rampsResting)
+            linkRamp.advance();
+        const double range = rampsResting ? restingRange : rangeRamp.advance();
         const double target0 = chunk.target[0][i];
 
         if constexpr (stereo)
