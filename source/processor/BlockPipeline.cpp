@@ -254,11 +254,22 @@ void VarnProcessor::processChunk (juce::AudioBuffer<float>& buffer, int offset, 
         std::copy_n (mainChannels[c], length, dryStore[c]);
     }
 
-    for (int i = 0; i < length; ++i)
+    if (inputGainSmoother.isSmoothing())
     {
-        const float gain = inputGainSmoother.getNextValue();
+        for (int i = 0; i < length; ++i)
+        {
+            const float gain = inputGainSmoother.getNextValue();
+            for (int c = 0; c < numChannels; ++c)
+                mainChannels[c][i] *= gain;
+        }
+    }
+    else
+    {
+        // A gain at rest is the same factor for every sample.
+        const float gain = inputGainSmoother.getTargetValue();
         for (int c = 0; c < numChannels; ++c)
-            mainChannels[c][i] *= gain;
+            for (int i = 0; i < length; ++i)
+                mainChannels[c][i] *= gain;
     }
 
     const int detectorChannels = routeDetector (buffer, offset, length, numChannels, settings.sidechain);
