@@ -4,6 +4,8 @@
 // here lane after lane with only the sections each lane has.
 
 #include "accent/HitDetector.h"
+#include "accent/HitDetectorPaths.h"
+#include "engines/InstructionSets.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -139,47 +142,60 @@ TEST (HitDetectorRuns, GiveWhatTheSampleBySampleRulesGiveToTheBit)
         { "one-sample windows at 149 Hz", 149.0, 0.5f, 64 },
     };
 
-    for (const auto& c : cases)
+    // Each instruction set's filter lanes, and the one analyse() chose.
+    struct Path
     {
-        SCOPED_TRACE (c.name);
-        HitDetector detector;
-        detector.prepare (c.sampleRate, {});
-        Reference reference (detector);
-        const auto signal = drumsWith (c.special, c.sampleRate);
+        std::string name;
+        varncomp::accent::AnalyseHits analyse;
+    };
+    std::vector<Path> paths { { "chosen",
+                                [] (HitDetector& d, const float* x, int n, HitDetector::Analysis& a) noexcept { d.analyse (x, n, a); } },
+                              { "sse2", varncomp::accent::analyseHitsSse2 } };
+    if (varncomp::cpuRunsAvx2())
+        paths.push_back ({ "avx2", varncomp::accent::analyseHitsAvx2 });
 
-        int hits = 0;
-        for (size_t start = 0; start < signal.size(); start += static_cast<size_t> (c.runLength))
+    for (const auto& path : paths)
+        for (const auto& c : cases)
         {
-            const int length = std::min (c.runLength, static_cast<int> (signal.size() - start));
-            HitDetector::Analysis analysis;
-            detector.analyse (signal.data() + start, length, analysis);
-            for (int n = 0; n < length; ++n)
+            SCOPED_TRACE (path.name + ", " + c.name);
+            HitDetector detector;
+            detector.prepare (c.sampleRate, {});
+            Reference reference (detector);
+            const auto signal = drumsWith (c.special, c.sampleRate);
+
+            int hits = 0;
+            for (size_t start = 0; start < signal.size(); start += static_cast<size_t> (c.runLength))
             {
-                const auto index = static_cast<std::int64_t> (start) + n;
-                const auto got = detector.step (analysis, n, index);
-                const auto expected = reference.process (signal[start + static_cast<size_t> (n)], index);
-                ASSERT_EQ (got.onsets, expected.onsets) << "sample " << index;
-                ASSERT_EQ (got.finished, expected.finished) << "sample " << index;
+                const int length = std::min (c.runLength, static_cast<int> (signal.size() - start));
+                HitDetector::Analysis analysis;
+                path.analyse (detector, signal.data() + start, length, analysis);
+                for (int n = 0; n < length; ++n)
+                {
+                    const auto index = static_cast<std::int64_t> (start) + n;
+                    const auto got = detector.step (analysis, n, index);
+                    const auto expected = reference.process (signal[start + static_cast<size_t> (n)], index);
+                    ASSERT_EQ (got.onsets, expected.onsets) << "sample " << index;
+                    ASSERT_EQ (got.finished, expected.finished) << "sample " << index;
+                    for (int k = 0; k < HitDetector::laneCount; ++k)
+                        if ((got.finished >> k) & 1u)
+                        {
+                            const auto& a = detector.lanes[static_cast<size_t> (k)].hit;
+                            const auto& b = reference.lanes[k].hit;
+                            EXPECT_EQ (a.onsetSample, b.onsetSample);
+                            EXPECT_EQ (std::bit_cast<std::uint32_t> (a.levelDb), std::bit_cast<std::uint32_t> (b.levelDb));
+                            EXPECT_EQ (std::bit_cast<std::uint32_t> (a.prominence), std::bit_cast<std::uint32_t> (b.prominence));
+                            ++hits;
+                        }
+                }
                 for (int k = 0; k < HitDetector::laneCount; ++k)
-                    if ((got.finished >> k) & 1u)
-                    {
-                        const auto& a = detector.lanes[static_cast<size_t> (k)].hit;
-                        const auto& b = reference.lanes[k].hit;
-                        EXPECT_EQ (a.onsetSample, b.onsetSample);
-                        EXPECT_EQ (std::bit_cast<std::uint32_t> (a.levelDb), std::bit_cast<std::uint32_t> (b.levelDb));
-                        EXPECT_EQ (std::bit_cast<std::uint32_t> (a.prominence), std::bit_cast<std::uint32_t> (b.prominence));
-                        ++hits;
-                    }
+                {
+                    EXPECT_EQ (std::bit_cast<std::uint64_t> (detector.lanes[static_cast<size_t> (k)].fastEnvelope),
+                               std::bit_cast<std::uint64_t> (reference.lanes[k].fast));
+                    EXPECT_EQ (std::bit_cast<std::uint64_t> (detector.lanes[static_cast<size_t> (k)].slowEnvelope),
+                               std::bit_cast<std::uint64_t> (reference.lanes[k].slow));
+                }
             }
-            for (int k = 0; k < HitDetector::laneCount; ++k)
-            {
-                EXPECT_EQ (std::bit_cast<std::uint64_t> (detector.lanes[static_cast<size_t> (k)].fastEnvelope),
-                           std::bit_cast<std::uint64_t> (reference.lanes[k].fast));
-                EXPECT_EQ (std::bit_cast<std::uint64_t> (detector.lanes[static_cast<size_t> (k)].slowEnvelope),
-                           std::bit_cast<std::uint64_t> (reference.lanes[k].slow));
-            }
+            EXPECT_GT (hits, 4); // the signal must exercise the window rules
         }
-        EXPECT_GT (hits, 4); // the signal must exercise the window rules
-    }
 }
 } // namespace

@@ -1,0 +1,12 @@
+#include "accent/HitDetectorLanes.h"
+#include "accent/HitDetectorPaths.h"
+
+namespace varncomp::accent
+{
+
+void analyseHitsAvx2 (HitDetector& detector, const float* x, int count, HitDetector::Analysis& analysis) noexcept
+{
+    hit_lanes::analyse<xsimd::avx2> (detector, x, count, analysis);
+}
+
+} // namespace varncomp::accent
