@@ -247,14 +247,16 @@ void SignatureAEngine<Design>::detectChunk (float* const* channels, const float*
     double ownMagnitudes[2][chunkSamples];
     double peaks[2][chunkSamples];
     // Only the output and a detector on the main input read the input.
+    // One plain loop per channel, which the compiler runs in SIMD registers.
     if (inputRead || ! useSidechain)
     {
         for (int i = 0; i < chunk.size; ++i)
-        {
-            const int index = start + i;
-            chunk.input[0][i] = finiteSample (channels[0][index]);
-            chunk.input[1][i] = setup.numChannels == 2 ? finiteSample (channels[1][index]) : 0.0f;
-        }
+            chunk.input[0][i] = finiteSample (channels[0][start + i]);
+        if (setup.numChannels == 2)
+            for (int i = 0; i < chunk.size; ++i)
+                chunk.input[1][i] = finiteSample (channels[1][start + i]);
+        else
+            std::fill_n (chunk.input[1], chunk.size, 0.0f);
     }
 
     // A bank run on this sidechain has already rectified it.

@@ -471,6 +471,10 @@ void VarnProcessor::fillLookaheadFrames (float* const* mainChannels, int numChan
                                          int count) noexcept
 {
     const int heardCount = engines > 0 ? engines : count;
+    // Smoothers at rest give their target on every sample.
+    const bool controlsResting = ! outputGainSmoother.isSmoothing() && ! bypassSmoother.isSmoothing();
+    const float restingOutputGain = outputGainSmoother.getTargetValue();
+    const float restingBypass = bypassSmoother.getTargetValue();
     for (int i = 0; i < length; ++i)
     {
         auto& frame = lookaheadFrames[i];
@@ -499,8 +503,8 @@ void VarnProcessor::fillLookaheadFrames (float* const* mainChannels, int numChan
             frame.dryPart[c] = finiteOrZero (dry);
         }
 
-        frame.outputGain = outputGainSmoother.getNextValue();
-        frame.bypassMix = bypassSmoother.getNextValue();
+        frame.outputGain = controlsResting ? restingOutputGain : outputGainSmoother.getNextValue();
+        frame.bypassMix = controlsResting ? restingBypass : bypassSmoother.getNextValue();
         frame.appliedReductionDb = reductions[i];
         frame.actionDb = rxlWeights[i] * rxlAction[i];
     }
