@@ -111,7 +111,9 @@ private:
 
     BlockTiming timingFor (const SignatureBControls& controls) const noexcept;
     void retargetRamps (const SignatureBControls& controls, bool stereo, std::uint32_t rampLength) noexcept;
-    double releaseCoefficient (double releaseMs, double gainDb) noexcept;
+    // Runs on every release sample of the gain recursion, so it is always
+    // inlined: a call there makes the loop save and reload its values.
+    [[gnu::always_inline]] double releaseCoefficient (double releaseMs, double gainDb) noexcept;
     double smoothed (int channel, double target, const BlockTiming& timing, double releaseMs) noexcept;
     void mergeChannels() noexcept;
     void linkGains (bool stereo, bool linkWasRunning, std::uint32_t rampLength) noexcept;

@@ -102,7 +102,7 @@ void SignatureBEngine<Law>::retargetRamps (const SignatureBControls& controls, b
 }
 
 template <typename Law>
-double SignatureBEngine<Law>::releaseCoefficient (double releaseMs, double gainDb) noexcept
+inline double SignatureBEngine<Law>::releaseCoefficient (double releaseMs, double gainDb) noexcept
 {
     const double scaledMs = std::clamp (releaseMs * Law::releaseFactor (gainDb), 5.0, 10000.0);
     return releaseMemo.coefficient (scaledMs, sampleRate);
