@@ -5,7 +5,7 @@
 
 #include "accent/HitDetector.h"
 #include "accent/HitDetectorPaths.h"
-#include "engines/InstructionSets.h"
+#include "support/InstructionSetPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -143,16 +143,9 @@ TEST (HitDetectorRuns, GiveWhatTheSampleBySampleRulesGiveToTheBit)
     };
 
     // Each instruction set's filter lanes, and the one analyse() chose.
-    struct Path
-    {
-        std::string name;
-        varncomp::accent::AnalyseHits analyse;
-    };
-    std::vector<Path> paths { { "chosen",
-                                [] (HitDetector& d, const float* x, int n, HitDetector::Analysis& a) noexcept { d.analyse (x, n, a); } },
-                              { "sse2", varncomp::accent::analyseHitsSse2 } };
-    if (varncomp::cpuRunsAvx2())
-        paths.push_back ({ "avx2", varncomp::accent::analyseHitsAvx2 });
+    using varncomp::accent::AnalyseHits;
+    auto paths = varntest::pathsThisCpuRuns<AnalyseHits> (varncomp::accent::analyseHitsSse2, varncomp::accent::analyseHitsAvx2);
+    paths.push_back ({ "chosen", [] (HitDetector& d, const float* x, int n, HitDetector::Analysis& a) noexcept { d.analyse (x, n, a); } });
 
     for (const auto& path : paths)
         for (const auto& c : cases)
@@ -168,7 +161,7 @@ TEST (HitDetectorRuns, GiveWhatTheSampleBySampleRulesGiveToTheBit)
             {
                 const int length = std::min (c.runLength, static_cast<int> (signal.size() - start));
                 HitDetector::Analysis analysis;
-                path.analyse (detector, signal.data() + start, length, analysis);
+                path.run (detector, signal.data() + start, length, analysis);
                 for (int n = 0; n < length; ++n)
                 {
                     const auto index = static_cast<std::int64_t> (start) + n;

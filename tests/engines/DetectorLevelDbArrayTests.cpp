@@ -1,7 +1,7 @@
 #include "engines/DetectorLevelDb.h"
 #include "engines/DetectorLevelDbArray.h"
 #include "engines/DetectorLevelDbPaths.h"
-#include "engines/InstructionSets.h"
+#include "support/InstructionSetPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -17,18 +17,11 @@ namespace
 {
 using varncomp::DecideLevelsDb;
 
-struct Path
-{
-    std::string name;
-    DecideLevelsDb decide;
-};
+using Path = varntest::InstructionSetPath<DecideLevelsDb>;
 
 std::vector<Path> pathsThisCpuRuns()
 {
-    std::vector<Path> paths { { "sse2", varncomp::decideLevelsDbSse2 } };
-    if (varncomp::cpuRunsAvx2())
-        paths.push_back ({ "avx2", varncomp::decideLevelsDbAvx2 });
-    return paths;
+    return varntest::pathsThisCpuRuns<DecideLevelsDb> (varncomp::decideLevelsDbSse2, varncomp::decideLevelsDbAvx2);
 }
 
 // Every level must give the library's float, bit for bit; reports the first
@@ -36,7 +29,7 @@ std::vector<Path> pathsThisCpuRuns()
 void expectLibraryBits (const std::vector<double>& levels, const Path& path)
 {
     std::vector<float> fast (levels.size());
-    varncomp::levelsDbThrough (path.decide, levels.data(), fast.data(), static_cast<int> (levels.size()));
+    varncomp::levelsDbThrough (path.run, levels.data(), fast.data(), static_cast<int> (levels.size()));
     int mismatches = 0;
     for (size_t i = 0; i < levels.size() && mismatches < 5; ++i)
     {
@@ -84,7 +77,7 @@ std::vector<double> logUniformLevels (size_t count, double lowestPower, double h
 int undecidedCount (const std::vector<double>& levels, const Path& path)
 {
     std::vector<float> decided (levels.size());
-    const int reported = path.decide (levels.data(), decided.data(), static_cast<int> (levels.size()));
+    const int reported = path.run (levels.data(), decided.data(), static_cast<int> (levels.size()));
     int undecided = 0;
     for (const float value : decided)
         undecided += std::isnan (value) ? 1 : 0;

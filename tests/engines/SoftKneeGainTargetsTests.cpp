@@ -1,6 +1,6 @@
-#include "engines/InstructionSets.h"
 #include "engines/SoftKneeGain.h"
 #include "engines/SoftKneeGainPaths.h"
+#include "support/InstructionSetPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -56,17 +56,11 @@ class SoftKneeGainTargets : public testing::TestWithParam<TargetRow>
 
 using GainTargets = void (*) (const float*, float*, int, double, double, double) noexcept;
 
-struct Path
+// Every path this CPU runs, and the one the library chose.
+std::vector<varntest::InstructionSetPath<GainTargets>> pathsToCheck()
 {
-    std::string name;
-    GainTargets targets;
-};
-
-std::vector<Path> pathsThisCpuRuns()
-{
-    std::vector<Path> paths { { "chosen", varncomp::softKneeGainTargets }, { "sse2", varncomp::softKneeGainTargetsSse2 } };
-    if (varncomp::cpuRunsAvx2())
-        paths.push_back ({ "avx2", varncomp::softKneeGainTargetsAvx2 });
+    auto paths = varntest::pathsThisCpuRuns<GainTargets> (varncomp::softKneeGainTargetsSse2, varncomp::softKneeGainTargetsAvx2);
+    paths.push_back ({ "chosen", varncomp::softKneeGainTargets });
     return paths;
 }
 
@@ -74,12 +68,12 @@ TEST_P (SoftKneeGainTargets, EqualThePlainFormulaBitForBit)
 {
     const auto& row = GetParam();
     const auto levels = levelsAround (row);
-    for (const auto& path : pathsThisCpuRuns())
+    for (const auto& path : pathsToCheck())
     {
         for (const size_t count : { levels.size(), size_t { 1 }, size_t { 2 }, size_t { 3 }, size_t { 5 }, size_t { 7 } })
         {
             std::vector<float> targets (levels.size() + 1, 123.0f);
-            path.targets (levels.data(), targets.data(), static_cast<int> (count), row.thresholdDb, row.slope, row.kneeDb);
+            path.run (levels.data(), targets.data(), static_cast<int> (count), row.thresholdDb, row.slope, row.kneeDb);
 
             for (size_t i = 0; i < count; ++i)
                 EXPECT_EQ (std::bit_cast<std::uint32_t> (targets[i]), std::bit_cast<std::uint32_t> (plainTarget (levels[i], row)))

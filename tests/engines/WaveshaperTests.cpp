@@ -1,6 +1,6 @@
-#include "engines/InstructionSets.h"
 #include "engines/Waveshaper.h"
 #include "engines/WaveshaperPaths.h"
+#include "support/InstructionSetPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +16,9 @@ namespace
 {
 using ShapeSamples = void (*) (double*, const double*, int) noexcept;
 
-struct Path
+std::vector<varntest::InstructionSetPath<ShapeSamples>> pathsThisCpuRuns()
 {
-    std::string name;
-    ShapeSamples shape;
-};
-
-std::vector<Path> pathsThisCpuRuns()
-{
-    std::vector<Path> paths { { "sse2", varncomp::shapeSamplesSse2 } };
-    if (varncomp::cpuRunsAvx2())
-        paths.push_back ({ "avx2", varncomp::shapeSamplesAvx2 });
-    return paths;
+    return varntest::pathsThisCpuRuns<ShapeSamples> (varncomp::shapeSamplesSse2, varncomp::shapeSamplesAvx2);
 }
 
 std::vector<double> logUniform (size_t count, double lowest, double highest, unsigned seed)
@@ -68,7 +59,7 @@ TEST (Waveshaper, HyperbolicTangentStaysWithinFourUnitsInTheLastPlace)
                 values[i] = -values[i];
             auto shaped = values;
             const std::vector<double> drives (values.size(), 1.0);
-            path.shape (shaped.data(), drives.data(), static_cast<int> (shaped.size()));
+            path.run (shaped.data(), drives.data(), static_cast<int> (shaped.size()));
 
             double worst = 0.0;
             for (size_t i = 0; i < values.size(); ++i)
@@ -104,7 +95,7 @@ TEST (Waveshaper, BoundsThenShapesEachSample)
         {
             SCOPED_TRACE (path.name + ": sample " + std::to_string (c.sample) + " drive " + std::to_string (c.drive));
             double sample = c.sample;
-            path.shape (&sample, &c.drive, 1);
+            path.run (&sample, &c.drive, 1);
             EXPECT_EQ (bitsOf (sample), bitsOf (c.expected));
         }
 }
@@ -118,7 +109,7 @@ TEST (Waveshaper, OrdinaryDrivesGiveTheCurveOfTheDefinition)
             for (const double sample : samples)
             {
                 double shaped = sample;
-                path.shape (&shaped, &drive, 1);
+                path.run (&shaped, &drive, 1);
                 EXPECT_NEAR (shaped, std::tanh (sample * drive) / drive, 1e-15 * std::abs (sample)) << path.name;
             }
 }
@@ -143,7 +134,7 @@ TEST (Waveshaper, EveryLengthAndPathGivesTheSameBits)
         for (int length = 0; length <= static_cast<int> (source.size()); ++length)
         {
             auto run = source;
-            path.shape (run.data(), drives.data(), length);
+            path.run (run.data(), drives.data(), length);
             for (int i = 0; i < static_cast<int> (source.size()); ++i)
             {
                 const auto at = static_cast<size_t> (i);
