@@ -121,17 +121,21 @@ void AccentMemory::processRun (const float* const* channels, int numChannels, in
         const auto sample = clock.advance();
         followBars (sample);
 
+        // Most samples start and end no hit, and leave the lanes alone.
         const auto masks = detector.step (analysis, n, sampleCounter);
-        for (int k = 0; (masks.onsets | masks.finished) != 0 && k < HitDetector::laneCount; ++k)
+        if (masks.onsets != 0 || masks.finished != 0)
         {
-            if ((masks.onsets >> k) & 1u)
-                startHitWindow (k, sample);
-
-            auto& lane = pending[k];
-            if (((masks.finished >> k) & 1u) && lane.measuring)
+            for (int k = 0; k < HitDetector::laneCount; ++k)
             {
-                lane.measuring = false;
-                handleHit (lane.query, detector.lanes[static_cast<size_t> (k)].hit);
+                if ((masks.onsets >> k) & 1u)
+                    startHitWindow (k, sample);
+
+                auto& lane = pending[k];
+                if (((masks.finished >> k) & 1u) && lane.measuring)
+                {
+                    lane.measuring = false;
+                    handleHit (lane.query, detector.lanes[static_cast<size_t> (k)].hit);
+                }
             }
         }
 

@@ -93,6 +93,7 @@ template <class Arch>
 
 // How many of the written values are `undecided`; a plain loop the compiler
 // turns into SIMD compares, far cheaper than testing each value on its own.
+// Arch only keeps each instruction set's copy of the loop apart.
 template <class Arch>
 int countUndecided (const float* levelsDb, std::size_t total) noexcept
 {
