@@ -110,16 +110,16 @@ private:
         return valueOrZero (size > Lanes (section_arithmetic::stateFloor) && size <= Lanes (section_arithmetic::largestDouble), value);
     }
 
-    // select (keep, value, +0). Where the mask is a vector register this is a
-    // plain AND: GCC lowers the select to a blend and then re-derives the mask
-    // with one more compare, which sits on every section's recursion.
+    // select (keep, value, +0). Below AVX-512 the mask is a vector register
+    // and this is a plain AND: GCC lowers the select to a blend and then
+    // re-derives the mask with one more compare, which sits on every
+    // section's recursion. AVX-512 keeps its masks in mask registers.
     static Lanes valueOrZero (xsimd::batch_bool<double, Arch> keep, Lanes value) noexcept
     {
-        using Register = typename Lanes::register_type;
-        if constexpr (std::is_same_v<typename xsimd::batch_bool<double, Arch>::register_type, Register>)
-            return value & Lanes (static_cast<Register> (keep));
-        else
+        if constexpr (std::is_base_of_v<xsimd::avx512f, Arch>)
             return xsimd::select (keep, value, Lanes (0.0));
+        else
+            return value & Lanes (static_cast<typename Lanes::register_type> (keep));
     }
 
     // Not finite: 0; otherwise clamped to the float range (the rounding to
