@@ -1,7 +1,8 @@
 #include "engines/SaturationOutput.h"
 
+#include "engines/RingRuns.h"
+
 #include <algorithm>
-#include <utility>
 
 namespace varncomp
 {
@@ -33,34 +34,36 @@ void SaturationOutput::reset (bool enabled, double amount) noexcept
 
 void SaturationOutput::clearDelayLine() noexcept
 {
-    delayLine.fill (Frame {});
+    delayLine.clear();
     position = 0;
 }
 
-void SaturationOutput::process (Frame* frames, int numChannels, int numSamples) noexcept
+void SaturationOutput::process (Records* records, int numChannels, int numSamples) noexcept
 {
-    if (! ready || frames == nullptr || numChannels < 1 || numChannels > 2 || numSamples < 1 || numSamples > maxChunkSize)
+    if (! ready || records == nullptr || numChannels < 1 || numChannels > 2 || numSamples < 1 || numSamples > maxChunkSize)
         return;
     if (latency < 1 || latency >= delayCapacity || position < 0 || position >= latency)
         return;
 
     for (int c = 0; c < numChannels; ++c)
-        for (int i = 0; i < numSamples; ++i)
-            channels[c][i] = frames[i].wet[c];
+        std::copy_n (records->wet[c], numSamples, channels[c]);
 
     float* const saturated[2] { channels[0], channels[1] };
     saturator.process (saturated, numChannels, numSamples, false);
 
+    const auto rows = records->rows();
+    const auto lineRows = delayLine.rows();
+    position = delayRowsThroughRing (rows.data(), lineRows.data(), Records::rowCount, numSamples, latency, position);
+
     // A channel the saturator was not prepared for still holds its undelayed
     // wet input; its delayed output is already right as it is.
     const int replaced = std::min (numChannels, saturator.preparedChannels());
-    for (int i = 0; i < numSamples; ++i)
+    for (int c = 0; c < replaced; ++c)
     {
-        Frame& frame = frames[i];
-        std::swap (frame, delayLine[static_cast<size_t> (position)]);
-        position = position + 1 == latency ? 0 : position + 1;
-        for (int c = 0; c < replaced; ++c)
-            frame.output[c] = saturated[c][i] - frame.wet[c] + frame.output[c];
+        float* output = records->output[c];
+        const float* wet = records->wet[c];
+        for (int i = 0; i < numSamples; ++i)
+            output[i] = saturated[c][i] - wet[i] + output[i];
     }
 }
 

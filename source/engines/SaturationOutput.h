@@ -1,8 +1,7 @@
 #pragma once
 
+#include "engines/OutputRecords.h"
 #include "engines/SaturationProcessor.h"
-
-#include <array>
 
 namespace varncomp
 {
@@ -20,23 +19,11 @@ public:
     static constexpr int delayCapacity = 2048;
     static constexpr int maxChunkSize = SaturationProcessor::maxChunkSize;
 
-    // Everything that belongs to one output sample, carried through the stage.
-    struct Frame
-    {
-        float output[2] {};          // mixed engine output per channel
-        float wet[2] {};             // the wet part of output per channel
-        float dryInput[2] {};        // raw main input, the bypass path
-        float outputGain {};         // linear
-        float bypassMix {};          // 0 processed .. 1 raw input
-        float styleReductionDb {};   // >= 0
-        float appliedReductionDb {}; // >= 0, after the accent gain
-        float accentInPeak {};       // linear
-        float accentOutPeak {};      // linear
-        float actionDb {};           // signed, positive = boost
-    };
+    // The records of one chunk.
+    using Records = OutputRecords<maxChunkSize>;
 
     SaturationProcessor saturator;
-    std::array<Frame, delayCapacity> delayLine {};
+    OutputRecords<delayCapacity> delayLine;
     float channels[2][maxChunkSize] {}; // the chunk's wet signal, saturated in place
     int latency = 0;                    // 1..delayCapacity-1 when ready, else 0
     int position = 0;                   // write position in delayLine, 0..latency-1
@@ -51,10 +38,10 @@ public:
     // line), keeping readiness and latency.
     void reset (bool enabled, double amount) noexcept;
 
-    // Delays every record by the latency and replaces the wet part of its
-    // output by the saturated wet. Does nothing unless ready, frames is not
-    // null, numChannels is 1 or 2 and numSamples is 1..256.
-    void process (Frame* frames, int numChannels, int numSamples) noexcept;
+    // Delays the first numSamples records by the latency and replaces the wet
+    // part of each output by the saturated wet. Does nothing unless ready,
+    // records is not null, numChannels is 1 or 2 and numSamples is 1..256.
+    void process (Records* records, int numChannels, int numSamples) noexcept;
 
 private:
     void clearDelayLine() noexcept;

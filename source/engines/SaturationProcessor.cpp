@@ -1,5 +1,6 @@
 #include "engines/SaturationProcessor.h"
 
+#include "engines/RingRuns.h"
 #include "engines/Waveshaper.h"
 #include "engines/WaveshaperLimits.h"
 
@@ -98,20 +99,6 @@ struct Ramp
 bool restsAtZero (const Ramp& ramp) noexcept
 {
     return ramp.remaining == 0 && ramp.current == 0.0;
-}
-
-// Walks `count` consecutive slots of a ring of `size` slots from `start` in
-// contiguous runs: run (slot, offset into the walk, length).
-template <typename Run>
-void forEachRun (int start, int size, int count, Run&& run)
-{
-    for (int done = 0; done < count;)
-    {
-        const int slot = (start + done) % size;
-        const int piece = std::min (count - done, size - slot);
-        run (slot, done, piece);
-        done += piece;
-    }
 }
 
 int rampLength (double seconds, double sampleRate) noexcept

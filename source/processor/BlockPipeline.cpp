@@ -1,7 +1,9 @@
 #include "processor/PluginProcessor.h"
 
+#include "engines/RingRuns.h"
 #include "processor/AutoGainMakeup.h"
 #include "processor/GainConversions.h"
+#include "processor/RowPeaks.h"
 #include "processor/StyleTable.h"
 #include "processor/WeightedSums.h"
 
@@ -21,15 +23,6 @@ float meterDb (float peak) noexcept
 float gainOrSilence (float db) noexcept
 {
     return db <= -60.0f ? 0.0f : std::pow (10.0f, 0.05f * db);
-}
-
-float largestFiniteMagnitude (const float* values, int count) noexcept
-{
-    float largest = 0.0f;
-    for (int c = 0; c < count; ++c)
-        if (std::isfinite (values[c]))
-            largest = std::max (largest, std::abs (values[c]));
-    return largest;
 }
 
 float blockPeak (const juce::AudioBuffer<float>& buffer, int numChannels) noexcept
@@ -78,7 +71,8 @@ struct VarnProcessor::OutputMeters
 {
     float accentInPeak = 0.0f;
     float accentOutPeak = 0.0f;
-    varncomp::SaturationOutput::Frame lastRecord {};
+    float lastAppliedReductionDb = 0.0f;
+    float lastBypassMix = 0.0f;
 };
 
 float VarnProcessor::accentAmountTarget() const noexcept
@@ -110,8 +104,7 @@ void VarnProcessor::processAudio (juce::AudioBuffer<float>& buffer, bool calledB
     for (int offset = 0; offset < numSamples; offset += chunkSize)
         processChunk (buffer, offset, std::min (chunkSize, numSamples - offset), numChannels, settings, meters);
 
-    const auto& last = meters.lastRecord;
-    gainReductionDb.store (last.appliedReductionDb * (1.0f - last.bypassMix), std::memory_order_relaxed);
+    gainReductionDb.store (meters.lastAppliedReductionDb * (1.0f - meters.lastBypassMix), std::memory_order_relaxed);
     outputPeakDb.store (meterDb (blockPeak (buffer, numChannels)), std::memory_order_relaxed);
     accentInPeakDb.store (meterDb (meters.accentInPeak), std::memory_order_relaxed);
     accentOutPeakDb.store (meterDb (meters.accentOutPeak), std::memory_order_relaxed);
@@ -293,7 +286,7 @@ void VarnProcessor::processChunk (juce::AudioBuffer<float>& buffer, int offset, 
     mixEngines (mainChannels, numChannels, length);
     delayThroughLookahead (length);
     applyAccentStage (numChannels, length);
-    saturationOutput.process (saturationFrames, numChannels, length);
+    saturationOutput.process (&records, numChannels, length);
     writeOutput (mainChannels, numChannels, length, meters);
 }
 
@@ -446,8 +439,7 @@ void VarnProcessor::mixEngines (float* const* mainChannels, int numChannels, int
     // An engine at weight 0 throughout adds exactly +0 to the applied
     // reduction, so only the engines heard are summed (and only they have
     // written their reduction for this chunk).
-    float reductions[chunkSize];
-    varncomp::weightedSums (movingWeights, movingReductions, movingCount, length, reductions);
+    varncomp::weightedSums (movingWeights, movingReductions, movingCount, length, records.appliedReductionDb);
 
     const int restingSolo = fading ? -1 : varncomp::firstFullWeight (weightRows, soloOrder, numEngines, 0);
     for (int c = 0; c < numChannels; ++c)
@@ -456,31 +448,23 @@ void VarnProcessor::mixEngines (float* const* mainChannels, int numChannels, int
     // Outside a fade one engine is mostly heard alone: its frames then need no
     // loop over the engines.
     if (movingCount == 1)
-        fillLookaheadFrames<1> (mainChannels, numChannels, length, movingWeights, movingFrames, weights[numEngines - 1], reductions);
+        fillRecords<1> (mainChannels, numChannels, length, movingWeights, movingFrames, weights[numEngines - 1]);
     else
-        fillLookaheadFrames<0> (mainChannels, numChannels, length, movingWeights, movingFrames, weights[numEngines - 1], reductions,
-                                movingCount);
+        fillRecords<0> (mainChannels, numChannels, length, movingWeights, movingFrames, weights[numEngines - 1], movingCount);
 }
 
 // The mix's record of each sample: the wet and dry parts the engines heard
-// add up to, per channel, beside the output and the controls. `engines` fixes
-// the number of engines heard at compile time; 0 takes it from `count`.
+// add up to, per channel, beside the output and the controls. The applied
+// reduction is already in. `engines` fixes the number of engines heard at
+// compile time; 0 takes it from `count`.
 template <int engines>
-void VarnProcessor::fillLookaheadFrames (float* const* mainChannels, int numChannels, int length, const float* const* movingWeights,
-                                         const varncomp::MixFrame* const* movingFrames, const float* rxlWeights, const float* reductions,
-                                         int count) noexcept
+void VarnProcessor::fillRecords (float* const* mainChannels, int numChannels, int length, const float* const* movingWeights,
+                                 const varncomp::MixFrame* const* movingFrames, const float* rxlWeights, int count) noexcept
 {
     const int heardCount = engines > 0 ? engines : count;
-    // Smoothers at rest give their target on every sample.
-    const bool controlsResting = ! outputGainSmoother.isSmoothing() && ! bypassSmoother.isSmoothing();
-    const float restingOutputGain = outputGainSmoother.getTargetValue();
-    const float restingBypass = bypassSmoother.getTargetValue();
-    for (int i = 0; i < length; ++i)
+    for (int c = 0; c < numChannels; ++c)
     {
-        auto& frame = lookaheadFrames[i];
-        frame = {};
-
-        for (int c = 0; c < numChannels; ++c)
+        for (int i = 0; i < length; ++i)
         {
             double wet = 0.0;
             double dry = 0.0;
@@ -496,18 +480,33 @@ void VarnProcessor::fillLookaheadFrames (float* const* mainChannels, int numChan
                 if (source.dryGain != 0.0)
                     dry += input * weight * source.dryGain;
             }
-
-            frame.output[c] = mainChannels[c][i];
-            frame.wet[c] = finiteOrZero (wet);
-            frame.dryInput[c] = dryStore[c][i];
-            frame.dryPart[c] = finiteOrZero (dry);
+            records.wet[c][i] = finiteOrZero (wet);
+            records.dryPart[c][i] = finiteOrZero (dry);
         }
-
-        frame.outputGain = controlsResting ? restingOutputGain : outputGainSmoother.getNextValue();
-        frame.bypassMix = controlsResting ? restingBypass : bypassSmoother.getNextValue();
-        frame.appliedReductionDb = reductions[i];
-        frame.actionDb = rxlWeights[i] * rxlAction[i];
+        std::copy_n (mainChannels[c], length, records.output[c]);
+        std::copy_n (dryStore[c], length, records.dryInput[c]);
     }
+    // A mono chunk's second channel is silent, also on its way through the delays.
+    for (int c = numChannels; c < 2; ++c)
+        for (float* row : { records.output[c], records.wet[c], records.dryInput[c], records.dryPart[c] })
+            std::fill_n (row, length, 0.0f);
+
+    // Smoothers at rest give their target on every sample.
+    if (! outputGainSmoother.isSmoothing() && ! bypassSmoother.isSmoothing())
+    {
+        std::fill_n (records.outputGain, length, outputGainSmoother.getTargetValue());
+        std::fill_n (records.bypassMix, length, bypassSmoother.getTargetValue());
+    }
+    else
+    {
+        for (int i = 0; i < length; ++i)
+            records.outputGain[i] = outputGainSmoother.getNextValue();
+        for (int i = 0; i < length; ++i)
+            records.bypassMix[i] = bypassSmoother.getNextValue();
+    }
+
+    for (int i = 0; i < length; ++i)
+        records.actionDb[i] = rxlWeights[i] * rxlAction[i];
 }
 
 // One channel of the mixed output, written over engine 0's output in the host
@@ -543,77 +542,93 @@ void VarnProcessor::delayThroughLookahead (int length) noexcept
     if (lookaheadLength <= 0)
         return;
 
-    for (int i = 0; i < length; ++i)
-    {
-        std::swap (lookaheadFrames[i], lookaheadStore[static_cast<size_t> (lookaheadPosition)]);
-        if (++lookaheadPosition >= lookaheadLength)
-            lookaheadPosition = 0;
-    }
+    const auto rows = records.mixedRows();
+    const auto storeRows = lookaheadStore->mixedRows();
+    lookaheadPosition = varncomp::delayRowsThroughRing (rows.data(), storeRows.data(), static_cast<int> (rows.size()), length,
+                                                        lookaheadLength, lookaheadPosition);
 }
 
 void VarnProcessor::applyAccentStage (int numChannels, int length) noexcept
 {
+    std::copy_n (records.appliedReductionDb, length, records.styleReductionDb);
+    const float* const outputs[2] { records.output[0], records.output[1] };
+    varncomp::largestFiniteMagnitudes (outputs, numChannels, length, records.accentInPeak);
+
+    // An amount at rest that lifts nothing leaves every record as it is.
+    const float restingAmount = accentAmountSmoother.getTargetValue();
+    if (! accentAmountSmoother.isSmoothing() && ! (std::isfinite (restingAmount) && restingAmount != 0.0f))
+    {
+        std::copy_n (records.accentInPeak, length, records.accentOutPeak);
+        return;
+    }
+
+    liftAccents (numChannels, length);
+    // A record the accent gain left alone keeps its peak.
+    varncomp::largestFiniteMagnitudes (outputs, numChannels, length, records.accentOutPeak);
+}
+
+void VarnProcessor::liftAccents (int numChannels, int length) noexcept
+{
     for (int i = 0; i < length; ++i)
     {
-        auto& frame = lookaheadFrames[i];
-        frame.styleReductionDb = frame.appliedReductionDb;
-        const float in = largestFiniteMagnitude (frame.output, numChannels);
-
         // The envelope is the current one: it meets audio that entered one
         // look-ahead earlier, so the gain lands on the hit it was made for.
         const float amountDb = accentAmountSmoother.getNextValue();
         const float envelope = accentEnvelope[i];
-        float out = in; // the output stays as it is without an accent gain
-        if (envelope > 0.0f && std::isfinite (amountDb) && amountDb != 0.0f)
-        {
-            const double accentDb = static_cast<double> (std::min (envelope, 1.0f)) * static_cast<double> (amountDb);
-            const double gain = std::pow (10.0, accentDb / 20.0);
-            for (int c = 0; c < numChannels; ++c)
-            {
-                const auto lifted = static_cast<float> (frame.dryPart[c] + (frame.output[c] - frame.dryPart[c]) * gain);
-                if (std::isfinite (lifted))
-                    frame.output[c] = lifted;
-                const auto liftedWet = static_cast<float> (frame.wet[c] * gain);
-                if (std::isfinite (liftedWet))
-                    frame.wet[c] = liftedWet;
-            }
-            frame.appliedReductionDb = std::max (0.0f, static_cast<float> (frame.appliedReductionDb - accentDb));
-            out = largestFiniteMagnitude (frame.output, numChannels);
-        }
+        if (! (envelope > 0.0f && std::isfinite (amountDb) && amountDb != 0.0f))
+            continue;
 
-        frame.accentInPeak = in;
-        frame.accentOutPeak = out;
-        saturationFrames[i] = frame;
+        const double accentDb = static_cast<double> (std::min (envelope, 1.0f)) * static_cast<double> (amountDb);
+        const double gain = std::pow (10.0, accentDb / 20.0);
+        for (int c = 0; c < numChannels; ++c)
+        {
+            float& output = records.output[c][i];
+            float& wet = records.wet[c][i];
+            const float dryPart = records.dryPart[c][i];
+            const auto lifted = static_cast<float> (dryPart + (output - dryPart) * gain);
+            if (std::isfinite (lifted))
+                output = lifted;
+            const auto liftedWet = static_cast<float> (wet * gain);
+            if (std::isfinite (liftedWet))
+                wet = liftedWet;
+        }
+        float& applied = records.appliedReductionDb[i];
+        applied = std::max (0.0f, static_cast<float> (applied - accentDb));
     }
 }
 
 void VarnProcessor::writeOutput (float* const* mainChannels, int numChannels, int length, OutputMeters& meters) noexcept
 {
-    for (int i = 0; i < length; ++i)
+    const float* bypass = records.bypassMix;
+    for (int c = 0; c < numChannels; ++c)
     {
-        const auto& record = saturationFrames[i];
-        const float bypass = record.bypassMix;
-        float outputs[2] {};
-        for (int c = 0; c < numChannels; ++c)
+        const float* output = records.output[c];
+        const float* dryInput = records.dryInput[c];
+        float* destination = mainChannels[c];
+        for (int i = 0; i < length; ++i)
         {
-            const float processed = record.output[c] * record.outputGain;
-            float y = 0.0f;
-            if (bypass >= 1.0f)
-                y = record.dryInput[c];
-            else if (bypass <= 0.0f)
-                y = processed;
-            else
-                y = processed * (1.0f - bypass) + record.dryInput[c] * bypass;
-            mainChannels[c][i] = y;
-            outputs[c] = y;
+            const float processed = output[i] * records.outputGain[i];
+            const float blended = processed * (1.0f - bypass[i]) + dryInput[i] * bypass[i];
+            destination[i] = bypass[i] >= 1.0f ? dryInput[i] : (bypass[i] <= 0.0f ? processed : blended);
         }
-
-        const std::array<float, 4> levels { largestFiniteMagnitude (record.dryInput, numChannels),
-                                            largestFiniteMagnitude (outputs, numChannels), record.accentInPeak, record.accentOutPeak };
-        historyCollector.accumulate (levels, record.styleReductionDb, record.appliedReductionDb, record.actionDb, bypass);
-
-        meters.accentInPeak = std::max (meters.accentInPeak, record.accentInPeak);
-        meters.accentOutPeak = std::max (meters.accentOutPeak, record.accentOutPeak);
     }
-    meters.lastRecord = saturationFrames[length - 1];
+
+    float inputLevels[chunkSize];
+    float outputLevels[chunkSize];
+    const float* const dryInputs[2] { records.dryInput[0], records.dryInput[1] };
+    varncomp::largestFiniteMagnitudes (dryInputs, numChannels, length, inputLevels);
+    varncomp::largestFiniteMagnitudes (mainChannels, numChannels, length, outputLevels);
+
+    const varncomp::HistoryRows history { { inputLevels, outputLevels, records.accentInPeak, records.accentOutPeak },
+                                          records.styleReductionDb,
+                                          records.appliedReductionDb,
+                                          records.actionDb,
+                                          bypass };
+    historyCollector.accumulate (history, length);
+
+    // Peaks are +0 or more, as largestOf needs.
+    meters.accentInPeak = varncomp::largestOf (records.accentInPeak, length, meters.accentInPeak);
+    meters.accentOutPeak = varncomp::largestOf (records.accentOutPeak, length, meters.accentOutPeak);
+    meters.lastAppliedReductionDb = records.appliedReductionDb[length - 1];
+    meters.lastBypassMix = bypass[length - 1];
 }

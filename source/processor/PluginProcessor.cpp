@@ -19,7 +19,7 @@ juce::AudioProcessor::BusesProperties VarnProcessor::makeBuses()
 
 VarnProcessor::VarnProcessor()
     : juce::AudioProcessor (makeBuses()), parameterTree (*this, nullptr, "VarnCompState", makeParameters()),
-      lookaheadStore (std::make_unique<varncomp::LookaheadFrame[]> (lookaheadCapacity)), eqWorker (*this)
+      lookaheadStore (std::make_unique<varncomp::MixRecords<lookaheadCapacity>>()), eqWorker (*this)
 {
     styleWeights[0] = 1.0;
 

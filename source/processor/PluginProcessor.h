@@ -7,7 +7,7 @@
 #include "engines/SaturationOutput.h"
 #include "processor/DetectorSpectrum.h"
 #include "processor/HistoryCollector.h"
-#include "processor/LookaheadFrame.h"
+#include "processor/MixRecords.h"
 #include "processor/ParameterLayout.h"
 #include "sidechain/EqBankRing.h"
 #include "sidechain/SidechainEQ.h"
@@ -147,11 +147,11 @@ private:
     void mixEngines (float* const* mainChannels, int numChannels, int length) noexcept;
     void mixChannel (float* mixed, int channel, const float* const* weightRows, int restingSolo, int length) noexcept;
     template <int engines>
-    void fillLookaheadFrames (float* const* mainChannels, int numChannels, int length, const float* const* movingWeights,
-                              const varncomp::MixFrame* const* movingFrames, const float* rxlWeights, const float* reductions,
-                              int count = engines) noexcept;
+    void fillRecords (float* const* mainChannels, int numChannels, int length, const float* const* movingWeights,
+                      const varncomp::MixFrame* const* movingFrames, const float* rxlWeights, int count = engines) noexcept;
     void delayThroughLookahead (int length) noexcept;
     void applyAccentStage (int numChannels, int length) noexcept;
+    void liftAccents (int numChannels, int length) noexcept;
     void writeOutput (float* const* mainChannels, int numChannels, int length, OutputMeters& meters) noexcept;
 
     void resetEngines() noexcept;
@@ -176,11 +176,10 @@ private:
     float dryStore[2][chunkSize] {};
 
     varncomp::accent::AccentMemory accentMemory;
-    std::unique_ptr<varncomp::LookaheadFrame[]> lookaheadStore;
+    std::unique_ptr<varncomp::MixRecords<lookaheadCapacity>> lookaheadStore;
     std::int32_t lookaheadLength = 0;
     std::int32_t lookaheadPosition = 0;
     float accentEnvelope[chunkSize] {};
-    varncomp::LookaheadFrame lookaheadFrames[chunkSize] {};
     std::atomic<bool> accentBypassed { false };
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> accentAmountSmoother;
     std::atomic<std::uint64_t> accentForgetRequests { 0 };   // counted by the editor
@@ -198,7 +197,7 @@ private:
     bool appliedRestoreAwaitsPublish = false; // audio thread and preparation only, without the lock
 
     varncomp::SaturationOutput saturationOutput;
-    varncomp::SaturationOutput::Frame saturationFrames[chunkSize] {};
+    varncomp::MixRecords<chunkSize> records; // the chunk's, from the style mix to the output
 
     const float silentBuffer[chunkSize] {};
     std::int32_t lastDetectorChannels = 0;

@@ -117,7 +117,7 @@ void VarnProcessor::reset()
     resetEngines();
     accentMemory.reset();
 
-    std::fill_n (lookaheadStore.get(), lookaheadCapacity, LookaheadFrame {});
+    lookaheadStore->clear();
     lookaheadPosition = 0;
 
     markerCollector.resetProducer();

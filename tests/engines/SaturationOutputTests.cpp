@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -19,10 +20,25 @@ namespace
 using varncomp::SaturationOutput;
 using varncomp::SaturationProcessor;
 using varncomp::test::oversamplerLatency;
-using Frame = SaturationOutput::Frame;
-using Fields = std::array<float, 13>;
+using Records = SaturationOutput::Records;
 
-static_assert (sizeof (Frame) == sizeof (Fields), "a frame is thirteen floats");
+// One sample's record, its fields in the order of the stage's rows.
+struct Frame
+{
+    float output[2] {};
+    float wet[2] {};
+    float dryInput[2] {};
+    float outputGain {};
+    float bypassMix {};
+    float styleReductionDb {};
+    float appliedReductionDb {};
+    float accentInPeak {};
+    float accentOutPeak {};
+    float actionDb {};
+};
+using Fields = std::array<float, Records::rowCount>;
+
+static_assert (sizeof (Frame) == sizeof (Fields), "a frame is one float per row");
 
 Fields fieldsOf (const Frame& frame)
 {
@@ -38,7 +54,7 @@ Frame recordAt (int n)
 {
     const auto phase = [n] (double frequency) { return 2.0 * std::numbers::pi * frequency * n / 48000.0; };
     const auto x = static_cast<float> (n);
-    Frame frame;
+    Frame frame {};
     for (int c = 0; c < 2; ++c)
     {
         frame.wet[c] = static_cast<float> (0.9 * std::sin (phase (1000.0) + 0.5 * c));
@@ -68,12 +84,41 @@ Frame delayedRecord (const std::vector<Frame>& input, int n)
     return n < oversamplerLatency ? Frame {} : input[static_cast<size_t> (n - oversamplerLatency)];
 }
 
+void putFrames (const Frame* frames, int count, Records& records)
+{
+    auto rows = records.rows();
+    for (int i = 0; i < count; ++i)
+    {
+        const auto fields = fieldsOf (frames[i]);
+        for (size_t r = 0; r < rows.size(); ++r)
+            rows[r][i] = fields[r];
+    }
+}
+
+void takeFrames (Records& records, int count, Frame* frames)
+{
+    const auto rows = records.rows();
+    for (int i = 0; i < count; ++i)
+    {
+        Fields fields {};
+        for (size_t r = 0; r < rows.size(); ++r)
+            fields[r] = rows[r][i];
+        frames[i] = std::bit_cast<Frame> (fields);
+    }
+}
+
 // Hands the records over in the processor's chunks of at most 256 samples.
 std::vector<Frame> runStage (SaturationOutput& stage, std::vector<Frame> frames, int numChannels, int chunk = 256)
 {
     const int length = static_cast<int> (frames.size());
+    auto records = std::make_unique<Records>();
     for (int offset = 0; offset < length; offset += chunk)
-        stage.process (frames.data() + offset, numChannels, std::min (chunk, length - offset));
+    {
+        const int count = std::min (chunk, length - offset);
+        putFrames (frames.data() + offset, count, *records);
+        stage.process (records.get(), numChannels, count);
+        takeFrames (*records, count, frames.data() + offset);
+    }
     return frames;
 }
 
@@ -247,19 +292,21 @@ TEST (SaturationOutput, RefusedCallsChangeNeitherTheRecordsNorTheStage)
     auto stage = preparedStage (48000.0, 2, true, 1.0);
     runStage (*stage, records (100), 2);
     const int position = stage->position;
-    const auto delayLine = stage->delayLine;
+    const auto delayLine = std::make_unique<decltype (stage->delayLine)> (stage->delayLine);
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        const auto input = records (300);
-        auto frames = input;
-        stage->process (c.nullFrames ? nullptr : frames.data(), c.numChannels, c.numSamples);
+        const auto input = records (256);
+        auto chunk = std::make_unique<Records>();
+        putFrames (input.data(), 256, *chunk);
+        stage->process (c.nullFrames ? nullptr : chunk.get(), c.numChannels, c.numSamples);
+        std::vector<Frame> frames (256);
+        takeFrames (*chunk, 256, frames.data());
         for (size_t n = 0; n < input.size(); ++n)
             ASSERT_EQ (fieldsOf (frames[n]), fieldsOf (input[n])) << "record " << n;
         EXPECT_EQ (stage->position, position);
-        EXPECT_TRUE (std::equal (delayLine.begin(), delayLine.end(), stage->delayLine.begin(),
-                                 [] (const Frame& a, const Frame& b) { return fieldsOf (a) == fieldsOf (b); }));
+        EXPECT_EQ (std::memcmp (delayLine.get(), &stage->delayLine, sizeof (stage->delayLine)), 0);
     }
 }
 
@@ -284,7 +331,8 @@ TEST (SaturationOutput, ResetClearsTheDelayLineAndKeepsReadinessAndLatency)
 TEST (SaturationOutput, ProcessingResettingAndControlChangesAllocateNothing)
 {
     auto stage = preparedStage (48000.0, 2, true, 0.5);
-    auto frames = records (256);
+    auto chunk = std::make_unique<Records>();
+    putFrames (records (256).data(), 256, *chunk);
     std::vector<float> longBlock (1000, 0.25f);
 
     const auto count = varncomp::test::countAllocations (
@@ -293,10 +341,10 @@ TEST (SaturationOutput, ProcessingResettingAndControlChangesAllocateNothing)
             for (int block = 0; block < 40; ++block)
             {
                 stage->saturator.setControls (block % 10 != 0, 0.1 * (block % 7));
-                stage->process (frames.data(), 2, 256);
+                stage->process (chunk.get(), 2, 256);
             }
             stage->reset (true, 1.0);
-            stage->process (frames.data(), 1, 17);
+            stage->process (chunk.get(), 1, 17);
             float* channels[] { longBlock.data() };
             stage->saturator.process (channels, 1, 1000, false);
         });

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -111,6 +113,68 @@ TEST_F (HistoryRing, DeliversContiguous120PointsPerSecondAtAnyBlockSize)
         }
         EXPECT_EQ (previousEnd, 88200u);
         EXPECT_EQ (collector->droppedCount(), 0u);
+    }
+}
+
+// Samples of every kind the history meets: peaks, negative and non-finite
+// values, RXL cuts and boosts, partial and non-finite bypass.
+struct SampleRows
+{
+    std::vector<float> levels[4], style, applied, action, bypass;
+
+    explicit SampleRows (int count)
+    {
+        const float specials[] { nan, inf, -inf, -0.0f, 0.0f, -1.0f };
+        for (int i = 0; i < count; ++i)
+        {
+            const auto n = static_cast<float> (i);
+            const bool special = i % 37 == 0;
+            for (int j = 0; j < 4; ++j)
+                levels[j].push_back (special ? specials[(i / 37 + j) % 6] : std::abs (std::sin (0.1f * n + static_cast<float> (j))));
+            style.push_back (special ? specials[(i / 37) % 6] : 6.0f * std::sin (0.013f * n));
+            applied.push_back (5.0f * std::cos (0.017f * n));
+            action.push_back (special ? specials[(i / 37 + 2) % 6] : 4.0f * std::sin (0.029f * n));
+            bypass.push_back (i % 101 == 0 ? nan : (i / 500) % 3 == 1 ? 0.5f + 0.5f * std::sin (0.05f * n) : 0.0f);
+        }
+    }
+
+    varncomp::HistoryRows from (int offset) const
+    {
+        const auto at = static_cast<size_t> (offset);
+        return { { &levels[0][at], &levels[1][at], &levels[2][at], &levels[3][at] }, &style[at], &applied[at], &action[at], &bypass[at] };
+    }
+};
+
+std::vector<Point> pointsFromRuns (const SampleRows& rows, int count, int runLength)
+{
+    auto collector = std::make_unique<Collector>();
+    collector->resetProducer (44100.0);
+    Consumer consumer (*collector);
+    for (int offset = 0; offset < count; offset += runLength)
+        collector->accumulate (rows.from (offset), std::min (runLength, count - offset));
+    return consumer.drain();
+}
+
+TEST (HistoryRuns, PointsAreTheSameHoweverTheSamplesAreSplitIntoRuns)
+{
+    // 44.1 kHz carries a remainder, so points close at varying offsets into a run.
+    constexpr int count = 3000;
+    const SampleRows rows (count);
+    const auto oneByOne = pointsFromRuns (rows, count, 1);
+    ASSERT_EQ (oneByOne.size(), 8u);
+
+    for (const int runLength : { 2, 7, 256, 368, 1000, count })
+    {
+        SCOPED_TRACE (runLength);
+        const auto points = pointsFromRuns (rows, count, runLength);
+        ASSERT_EQ (points.size(), oneByOne.size());
+        for (size_t p = 0; p < points.size(); ++p)
+        {
+            EXPECT_EQ (points[p].endSample, oneByOne[p].endSample);
+            EXPECT_EQ (points[p].sampleCount, oneByOne[p].sampleCount);
+            EXPECT_EQ (points[p].levels, oneByOne[p].levels);
+            EXPECT_EQ (points[p].reductions, oneByOne[p].reductions);
+        }
     }
 }
 
