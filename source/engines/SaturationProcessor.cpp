@@ -25,10 +25,12 @@ constexpr double rampSeconds = 0.01;
 constexpr bool maximumQuality = true;
 constexpr bool integerLatency = true; // the dry path can only be delayed by whole samples
 
-// Keeps NaN and infinities out of the filters and the waveshaper.
-double boundedSample (double value) noexcept
+// Keeps NaN and infinities out of the filters and the waveshaper. Every
+// finite float already lies within the limit.
+static_assert (waveshaperSampleLimit >= std::numeric_limits<float>::max());
+double boundedSample (float value) noexcept
 {
-    return std::isfinite (value) ? std::clamp (value, -waveshaperSampleLimit, waveshaperSampleLimit) : 0.0;
+    return std::abs (value) <= std::numeric_limits<float>::max() ? static_cast<double> (value) : 0.0;
 }
 
 float toFloatRange (double value) noexcept
@@ -328,9 +330,11 @@ private:
             float* destination = channels[j];
             if (destination == nullptr)
                 continue;
+            // The dry line only holds samples taken in from floats, which
+            // convert back exactly.
             const double* delayed = delayedDry.data() + chunkIndex (j, 0);
             for (int i = 0; i < length; ++i)
-                destination[offset + i] = toFloatRange (delayed[i]);
+                destination[offset + i] = static_cast<float> (delayed[i]);
         }
     }
 
