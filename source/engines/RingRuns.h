@@ -22,15 +22,6 @@ void forEachRun (int start, int size, int count, Run&& run)
 // Delays `length` samples of each row by a ring of `size` slots per row, in
 // place: every sample trades places with the one that entered its slot `size`
 // samples earlier. Returns the slot the next sample goes to.
-inline int delayRowsThroughRing (float* const* rows, float* const* ringRows, int rowCount, int length, int size, int start) noexcept
-{
-    forEachRun (start, size, length,
-                [&] (int slot, int from, int count)
-                {
-                    for (int r = 0; r < rowCount; ++r)
-                        std::swap_ranges (rows[r] + from, rows[r] + from + count, ringRows[r] + slot);
-                });
-    return (start + length) % size;
-}
+int delayRowsThroughRing (float* const* rows, float* const* ringRows, int rowCount, int length, int size, int start) noexcept;
 
 } // namespace varncomp
