@@ -169,6 +169,9 @@ public:
     void processChunk (float* const* channels, int active, int offset, int length, bool dryOnly) noexcept
     {
         const bool wetHeard = ! (restsAtZero (switchRamp) || restsAtZero (driveRamp));
+        // Ramps at rest hold their values for the whole chunk: switched fully
+        // on with some drive, every output sample is the wet one.
+        const bool onlyWet = switchRamp.remaining == 0 && driveRamp.remaining == 0 && switchRamp.current == 1.0 && driveRamp.current != 0.0;
         if (wetHeard && ! oversamplerCurrent)
             catchUp();
 
@@ -180,7 +183,9 @@ public:
         historyPosition = (historyPosition + length) % historyLength;
         historyFill = std::min (historyFill + length, historyLength);
 
-        if (wetHeard && ! dryOnly)
+        if (wetHeard && ! dryOnly && onlyWet)
+            writeWet (channels, active, offset, length);
+        else if (wetHeard && ! dryOnly)
             writeCrossFaded (channels, active, offset, length);
         else
             writeDelayedDry (channels, active, offset, length);
@@ -320,6 +325,19 @@ private:
                 destination[offset + i] =
                     toFloatRange (crossFaded (delayedDry[chunkIndex (j, i)], wets[j][i], switchValues[at], driveValues[at]));
             }
+        }
+    }
+
+    void writeWet (float* const* channels, int active, int offset, int length) const noexcept
+    {
+        const double* const* wets = input.getArrayOfReadPointers();
+        for (int j = 0; j < active; ++j)
+        {
+            float* destination = channels[j];
+            if (destination == nullptr)
+                continue;
+            for (int i = 0; i < length; ++i)
+                destination[offset + i] = toFloatRange (wets[j][i]);
         }
     }
 
