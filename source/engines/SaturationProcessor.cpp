@@ -314,45 +314,39 @@ private:
     void writeCrossFaded (float* const* channels, int active, int offset, int length) const noexcept
     {
         const double* const* wets = input.getArrayOfReadPointers();
-        for (int j = 0; j < active; ++j)
-        {
-            float* destination = channels[j];
-            if (destination == nullptr)
-                continue;
-            for (int i = 0; i < length; ++i)
-            {
-                const auto at = static_cast<size_t> (i);
-                destination[offset + i] =
-                    toFloatRange (crossFaded (delayedDry[chunkIndex (j, i)], wets[j][i], switchValues[at], driveValues[at]));
-            }
-        }
+        writeChannels (channels, active, offset, length,
+                       [&] (int j, int i)
+                       {
+                           const auto at = static_cast<size_t> (i);
+                           return toFloatRange (crossFaded (delayedDry[chunkIndex (j, i)], wets[j][i], switchValues[at], driveValues[at]));
+                       });
     }
 
     void writeWet (float* const* channels, int active, int offset, int length) const noexcept
     {
         const double* const* wets = input.getArrayOfReadPointers();
-        for (int j = 0; j < active; ++j)
-        {
-            float* destination = channels[j];
-            if (destination == nullptr)
-                continue;
-            for (int i = 0; i < length; ++i)
-                destination[offset + i] = toFloatRange (wets[j][i]);
-        }
+        writeChannels (channels, active, offset, length, [&] (int j, int i) { return toFloatRange (wets[j][i]); });
     }
 
+    // The dry line only holds samples taken in from floats, which convert
+    // back exactly.
     void writeDelayedDry (float* const* channels, int active, int offset, int length) const noexcept
+    {
+        writeChannels (channels, active, offset, length,
+                       [this] (int j, int i) { return static_cast<float> (delayedDry[chunkIndex (j, i)]); });
+    }
+
+    // Writes sampleAt (j, i) over the chunk of every channel given.
+    template <typename SampleAt>
+    static void writeChannels (float* const* channels, int active, int offset, int length, SampleAt&& sampleAt) noexcept
     {
         for (int j = 0; j < active; ++j)
         {
             float* destination = channels[j];
             if (destination == nullptr)
                 continue;
-            // The dry line only holds samples taken in from floats, which
-            // convert back exactly.
-            const double* delayed = delayedDry.data() + chunkIndex (j, 0);
             for (int i = 0; i < length; ++i)
-                destination[offset + i] = static_cast<float> (delayed[i]);
+                destination[offset + i] = sampleAt (j, i);
         }
     }
 
