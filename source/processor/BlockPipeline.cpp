@@ -462,26 +462,56 @@ void VarnProcessor::fillRecords (float* const* mainChannels, int numChannels, in
                                  const varncomp::MixFrame* const* movingFrames, const float* rxlWeights, int count) noexcept
 {
     const int heardCount = engines > 0 ? engines : count;
+
+    // Sums from +0, engine by engine in the listed order. Each engine's frame
+    // fields are first gathered into rows so that the sums run along rows; a
+    // part adds only where it is heard, and choosing between the sums
+    // changes no value.
+    double wetSums[2][chunkSize];
+    double drySums[2][chunkSize];
+    for (int c = 0; c < numChannels; ++c)
+    {
+        std::fill_n (wetSums[c], length, 0.0);
+        std::fill_n (drySums[c], length, 0.0);
+    }
+    for (int n = 0; n < heardCount; ++n)
+    {
+        double wetGains[chunkSize];
+        double dryGains[chunkSize];
+        double inputs[2][chunkSize];
+        double wetFactors[2][chunkSize];
+        const varncomp::MixFrame* frames = movingFrames[n];
+        for (int i = 0; i < length; ++i)
+        {
+            wetGains[i] = frames[i].wetGain;
+            dryGains[i] = frames[i].dryGain;
+            for (int c = 0; c < numChannels; ++c)
+            {
+                inputs[c][i] = frames[i].input[c];
+                wetFactors[c][i] = frames[i].wetFactor[c];
+            }
+        }
+
+        const float* weights = movingWeights[n];
+        for (int c = 0; c < numChannels; ++c)
+        {
+            for (int i = 0; i < length; ++i)
+            {
+                const double weight = weights[i];
+                const double wetTerm = wetFactors[c][i] * (wetGains[i] * (inputs[c][i] * weight));
+                const double dryTerm = inputs[c][i] * weight * dryGains[i];
+                wetSums[c][i] = weight != 0.0 && wetGains[i] != 0.0 ? wetSums[c][i] + wetTerm : wetSums[c][i];
+                drySums[c][i] = weight != 0.0 && dryGains[i] != 0.0 ? drySums[c][i] + dryTerm : drySums[c][i];
+            }
+        }
+    }
+
     for (int c = 0; c < numChannels; ++c)
     {
         for (int i = 0; i < length; ++i)
         {
-            double wet = 0.0;
-            double dry = 0.0;
-            for (int n = 0; n < heardCount; ++n)
-            {
-                const double weight = movingWeights[n][i];
-                if (weight == 0.0)
-                    continue;
-                const auto& source = movingFrames[n][i];
-                const double input = source.input[c];
-                if (source.wetGain != 0.0)
-                    wet += source.wetFactor[c] * (source.wetGain * (input * weight));
-                if (source.dryGain != 0.0)
-                    dry += input * weight * source.dryGain;
-            }
-            records.wet[c][i] = finiteOrZero (wet);
-            records.dryPart[c][i] = finiteOrZero (dry);
+            records.wet[c][i] = finiteOrZero (wetSums[c][i]);
+            records.dryPart[c][i] = finiteOrZero (drySums[c][i]);
         }
         std::copy_n (mainChannels[c], length, records.output[c]);
         std::copy_n (dryStore[c], length, records.dryInput[c]);
