@@ -2,7 +2,7 @@
 
 #include "engines/ControlSanitising.h"
 #include "engines/DetectorLevelDbArray.h"
-#include "engines/DetectorLevelRun.h"
+#include "engines/DetectorRunMemo.h"
 #include "engines/EngineCallChecks.h"
 #include "engines/EngineTiming.h"
 #include "engines/LaneSamples.h"
@@ -178,8 +178,8 @@ void RXLResearch::detectLinkedLevels (float* const* channels, int start, int cou
     const float* const main[2] { chunk.main[0], chunk.main[1] };
     double* const levelLanes[2] { levels[0], levels[1] };
     double* const mainLevelLanes[2] { mainLevels[0], mainLevels[1] };
-    detectorLevelRun (detector, samples, count, levelLanes);
-    detectorLevelRun (mainDetector, main, count, mainLevelLanes);
+    detectorLevelRun (detector, detectorRuns, samples, count, levelLanes);
+    detectorLevelRun (mainDetector, detectorRuns, main, count, mainLevelLanes);
 
     // The link ramp is advanced again, sample by sample, by the recursion.
     LinearRamp link = linkRamp;

@@ -15,6 +15,8 @@
 namespace varncomp
 {
 
+class DetectorRunMemo;
+
 // Engine 10, style "RXL (Unavailable)": a two-way engine that cuts above the
 // threshold and boosts below it, with one signed action per channel
 // (negative = cut, positive = boost). An action releases to 0 before it can
@@ -46,6 +48,10 @@ public:
     // The static two-way curve: the action (dB) asked for at a detector level
     // and a held main-signal peak, both dBFS. Pure; any thread.
     static float targetActionDb (float levelDb, float peakDb, const Parameters& params) noexcept;
+
+    // Lets the detector runs go through a memo shared with other engines on
+    // the same thread (null: none); the output is the same either way.
+    void shareDetectorRuns (DetectorRunMemo* memo) noexcept { detectorRuns = memo; }
 
 private:
     struct BlockTiming
@@ -95,6 +101,7 @@ private:
     double peakHoldCoeff = 0.0;
     SineCalibratedDetector detector;
     SineCalibratedDetector mainDetector;
+    DetectorRunMemo* detectorRuns = nullptr;
     double peakHold[2] {};
     double gainState[2] {};
     std::uint64_t holdCounter[2] {};

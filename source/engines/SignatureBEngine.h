@@ -13,6 +13,8 @@
 namespace varncomp
 {
 
+class DetectorRunMemo;
+
 // The controls the shared body of the Vocal, Vari-Mu and Upward engines reads,
 // with non-finite values replaced and its limits applied. The gain
 // laws sanitise threshold, slope, knee and range by their own rules.
@@ -78,6 +80,15 @@ public:
         return process (channels, numChannels, numSamples, params, gainReductionOut, sidechain, sidechainChannels, frames, output);
     }
 
+    // Lets the detector runs go through a memo shared with other engines on
+    // the same thread (null: none); the output is the same either way.
+    void shareDetectorRuns (DetectorRunMemo* memo) noexcept
+    {
+        detectorRuns = memo;
+        if constexpr (requires { law.shareDetectorRuns (memo); })
+            law.shareDetectorRuns (memo);
+    }
+
 private:
     bool process (float* const* channels, int numChannels, int numSamples, const Parameters& params, float* gainReductionOut,
                   const float* const* sidechain, int sidechainChannels, MixFrame* frames, EngineOutput output) noexcept;
@@ -139,6 +150,7 @@ private:
     std::int32_t holdCounter[2] {};
     LinearRamp linkRamp, rangeRamp, wetRamp, dryRamp, makeupRamp;
     ReleaseCoefficientMemo releaseMemo;
+    DetectorRunMemo* detectorRuns = nullptr;
 };
 
 } // namespace varncomp

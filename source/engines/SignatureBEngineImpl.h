@@ -4,7 +4,7 @@
 // instantiate the frame for one gain law.
 
 #include "engines/DetectorLevelDbArray.h"
-#include "engines/DetectorLevelRun.h"
+#include "engines/DetectorRunMemo.h"
 #include "engines/EngineCallChecks.h"
 #include "engines/LaneSamples.h"
 #include "engines/LawTargets.h"
@@ -223,7 +223,7 @@ void SignatureBEngine<Law>::detectLinkedLevels (float* const* channels, int star
     double levels[2][engineSubChunkLength];
     const float* const samples[2] { detectorSamples[0], detectorSamples[1] };
     double* const levelLanes[2] { levels[0], levels[1] };
-    detectorLevelRun (detector, samples, count, levelLanes);
+    detectorLevelRun (detector, detectorRuns, samples, count, levelLanes);
 
     // The link ramp is advanced again, sample by sample, by the recursion.
     LinearRamp link = linkRamp;

@@ -1,7 +1,7 @@
 #include "engines/UpwardResearch.h"
 
 #include "engines/ControlSanitising.h"
-#include "engines/DetectorLevelRun.h"
+#include "engines/DetectorRunMemo.h"
 #include "engines/EngineTiming.h"
 #include "engines/SignatureBEngineImpl.h"
 #include "engines/Smoothstep.h"
@@ -57,7 +57,7 @@ void UpwardLaw::followMain (const float* const* main, const double* link, int co
 {
     double mainLevels[2][engineSubChunkLength];
     double* const levelLanes[2] { mainLevels[0], mainLevels[1] };
-    detectorLevelRun (mainDetector, main, count, levelLanes);
+    detectorLevelRun (mainDetector, mainRuns, main, count, levelLanes);
 
     for (int i = 0; i < count; ++i)
     {

@@ -8,6 +8,8 @@
 namespace varncomp
 {
 
+class DetectorRunMemo;
+
 // Gain law of the Upward engine: raises signal below the threshold (positive
 // gain), fades the boost in between -90 and -78 dBFS so noise stays down, and
 // never lifts the held peak of the main signal above the threshold.
@@ -31,6 +33,7 @@ public:
 
     void prepare (double sampleRate) noexcept;
     void clear() noexcept;
+    void shareDetectorRuns (DetectorRunMemo* memo) noexcept { mainRuns = memo; }
 
     // Once per sub-chunk, with the sanitised main samples of both lanes
     // (never the sidechain) and the link amount of each sample: moves the
@@ -44,6 +47,7 @@ public:
 
 private:
     SineCalibratedDetector mainDetector;
+    DetectorRunMemo* mainRuns = nullptr;
     double peakHoldCoeff = 0.0;
     double peakHold[2] {};
     double linkedHold[2][engineSubChunkLength] {};

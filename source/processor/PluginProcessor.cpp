@@ -26,6 +26,10 @@ VarnProcessor::VarnProcessor()
     for (int i = 0; i < varncomp::param::count; ++i)
         rawParameterValues[static_cast<size_t> (i)] = parameterTree.getRawParameterValue (varncomp::parameterIdAt (i));
     bypassParameter = parameterTree.getParameter ("bypass");
+
+    variMuResearch.shareDetectorRuns (&sineDetectorRuns);
+    upwardResearch.shareDetectorRuns (&sineDetectorRuns);
+    rxlResearch.shareDetectorRuns (&sineDetectorRuns);
 }
 
 VarnProcessor::~VarnProcessor()

@@ -3,6 +3,7 @@
 #include "accent/AccentMemory.h"
 #include "accent/AccentSnapshots.h"
 #include "accent/VisualMarkerCollector.h"
+#include "engines/DetectorRunMemo.h"
 #include "engines/Engines.h"
 #include "engines/SaturationOutput.h"
 #include "processor/DetectorSpectrum.h"
@@ -233,6 +234,9 @@ private:
     varncomp::VariMuResearch variMuResearch;
     varncomp::UpwardResearch upwardResearch;
     varncomp::RXLResearch rxlResearch;
+    // Vari-Mu, Upward and RXL detect with the same detector on the same
+    // input: each chunk's run is made once and copied to the others.
+    varncomp::DetectorRunMemo sineDetectorRuns;
 
     float engineInputs[numEngines - 1][2][chunkSize] {};
     float engineReduction[numEngines][chunkSize] {};

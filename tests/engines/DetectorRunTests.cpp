@@ -3,14 +3,19 @@
 
 #include "engines/DetectorLevelDb.h"
 #include "engines/DetectorLevelRun.h"
+#include "engines/DetectorRunMemo.h"
 #include "engines/LinkedLevelsDb.h"
+#include "engines/RXLResearch.h"
 #include "engines/ReleaseCoefficientMemo.h"
 #include "engines/SineCalibratedDetector.h"
+#include "engines/UpwardResearch.h"
+#include "engines/VariMuResearch.h"
 #include "engines/VocalResearch.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <utility>
@@ -147,3 +152,162 @@ TEST (ReleaseCoefficientMemo, AnswersEveryCallAsTheOnePoleFormulaWould)
     }
 }
 } // namespace
+
+namespace
+{
+struct RunResult
+{
+    std::vector<double> levels[2];
+    PeakMeanSquareState after;
+};
+
+template <DetectorShape shape>
+RunResult runDetector (PeakMeanSquareDetector<shape> detector, DetectorRunMemo* memo, const std::vector<float>& left,
+                       const std::vector<float>& right)
+{
+    const int count = static_cast<int> (left.size());
+    RunResult result { { std::vector<double> (left.size()), std::vector<double> (left.size()) }, {} };
+    const float* const samples[2] { left.data(), right.data() };
+    double* const lanes[2] { result.levels[0].data(), result.levels[1].data() };
+    detectorLevelRun (detector, memo, samples, count, lanes);
+    result.after = detector;
+    return result;
+}
+
+void expectSameRun (const RunResult& actual, const RunResult& expected)
+{
+    for (int lane = 0; lane < 2; ++lane)
+    {
+        ASSERT_EQ (actual.levels[lane].size(), expected.levels[lane].size());
+        for (size_t i = 0; i < expected.levels[lane].size(); ++i)
+            ASSERT_EQ (std::bit_cast<std::uint64_t> (actual.levels[lane][i]), std::bit_cast<std::uint64_t> (expected.levels[lane][i]))
+                << "lane " << lane << " sample " << i;
+        EXPECT_EQ (std::bit_cast<std::uint64_t> (actual.after.meanSquare[lane]),
+                   std::bit_cast<std::uint64_t> (expected.after.meanSquare[lane]));
+        EXPECT_EQ (std::bit_cast<std::uint64_t> (actual.after.peak[lane]), std::bit_cast<std::uint64_t> (expected.after.peak[lane]));
+    }
+}
+} // namespace
+
+// Whatever the memo holds, a run through it gives what the detector's own
+// run gives: copied where everything the run depends on matches, stepped
+// where anything differs by a bit.
+TEST (DetectorRunMemo, EveryRunEqualsTheDetectorsOwnRun)
+{
+    SineCalibratedDetector fresh;
+    fresh.prepare (48000.0);
+    SineCalibratedDetector warm = fresh;
+    warm.peak[1] = 0.25;
+    SineCalibratedDetector otherRate;
+    otherRate.prepare (44100.0);
+    PeakMeanSquareDetector<VocalLaw::detectorShape> otherShape;
+    otherShape.prepare (48000.0);
+
+    const auto left = noise (200, 0.7f, 3);
+    const auto right = noise (200, 0.2f, 4);
+    auto rightOneBitOff = right;
+    rightOneBitOff[117] = std::nextafter (rightOneBitOff[117], 1.0f);
+    auto shorter = left;
+    shorter.pop_back();
+    auto shorterRight = right;
+    shorterRight.pop_back();
+
+    DetectorRunMemo memo;
+    // The first run is kept; each later one matches it in all but one thing,
+    // and the last two repeat kept runs exactly.
+    expectSameRun (runDetector (fresh, &memo, left, right), runDetector (fresh, nullptr, left, right));
+    expectSameRun (runDetector (fresh, &memo, left, right), runDetector (fresh, nullptr, left, right));
+    expectSameRun (runDetector (warm, &memo, left, right), runDetector (warm, nullptr, left, right));
+    expectSameRun (runDetector (otherRate, &memo, left, right), runDetector (otherRate, nullptr, left, right));
+    expectSameRun (runDetector (otherShape, &memo, left, right), runDetector (otherShape, nullptr, left, right));
+    expectSameRun (runDetector (fresh, &memo, left, rightOneBitOff), runDetector (fresh, nullptr, left, rightOneBitOff));
+    expectSameRun (runDetector (fresh, &memo, shorter, shorterRight), runDetector (fresh, nullptr, shorter, shorterRight));
+    expectSameRun (runDetector (fresh, &memo, left, rightOneBitOff), runDetector (fresh, nullptr, left, rightOneBitOff));
+    expectSameRun (runDetector (fresh, &memo, shorter, shorterRight), runDetector (fresh, nullptr, shorter, shorterRight));
+}
+
+namespace
+{
+struct SineDetectorEngines
+{
+    VariMuResearch variMu;
+    UpwardResearch upward;
+    RXLResearch rxl;
+
+    void prepare (double rate)
+    {
+        variMu.prepare (rate);
+        upward.prepare (rate);
+        rxl.prepare (rate);
+    }
+
+    // Each engine on its own copy of the block; returns the three outputs.
+    std::vector<float> process (const std::vector<float>& left, const std::vector<float>& right, const std::vector<float>& sidechain,
+                                int numChannels, const Parameters& params)
+    {
+        const int count = static_cast<int> (left.size());
+        std::vector<float> outputs;
+        const float* const detector[2] { sidechain.data(), sidechain.data() };
+        for (int engine = 0; engine < 3; ++engine)
+        {
+            auto a = left;
+            auto b = right;
+            float* channels[2] { a.data(), b.data() };
+            std::vector<float> reduction (left.size());
+            if (engine == 0)
+                variMu.processImpl<false> (channels, numChannels, count, params, reduction.data(), detector, 2, nullptr);
+            else if (engine == 1)
+                upward.processImpl<false> (channels, numChannels, count, params, reduction.data(), detector, 2, nullptr);
+            else
+                rxl.processWithMixFrames (channels, numChannels, count, params, reduction.data(), nullptr, detector, nullptr, 0, 2);
+            outputs.insert (outputs.end(), a.begin(), a.end());
+            outputs.insert (outputs.end(), b.begin(), b.end());
+            outputs.insert (outputs.end(), reduction.begin(), reduction.end());
+        }
+        return outputs;
+    }
+};
+} // namespace
+
+// The three engines that detect alike, sharing one memo, give exactly what
+// each gives alone, also once one of them has gone its own way (a reset) and
+// on mono blocks.
+TEST (DetectorRunMemo, EnginesSharingItOutputExactlyWhatTheyOutputAlone)
+{
+    SineDetectorEngines shared, alone;
+    DetectorRunMemo memo;
+    shared.variMu.shareDetectorRuns (&memo);
+    shared.upward.shareDetectorRuns (&memo);
+    shared.rxl.shareDetectorRuns (&memo);
+    shared.prepare (48000.0);
+    alone.prepare (48000.0);
+
+    Parameters params;
+    params.thresholdDb = -30.0f;
+    for (int block = 0; block < 24; ++block)
+    {
+        SCOPED_TRACE (block);
+        if (block == 9)
+        {
+            shared.rxl.reset();
+            alone.rxl.reset();
+        }
+        if (block == 15)
+        {
+            shared.upward.reset();
+            alone.upward.reset();
+        }
+        const int numChannels = block % 5 == 4 ? 1 : 2;
+        const int count = block % 3 == 0 ? 256 : 97;
+        const auto left = noise (count, 0.9f, 100u + static_cast<unsigned> (block));
+        const auto right = noise (count, 0.3f, 200u + static_cast<unsigned> (block));
+        // Loud blocks for the compressors, quiet ones for the upward boost.
+        const auto sidechain = noise (count, block % 2 == 0 ? 0.6f : 0.01f, 300u + static_cast<unsigned> (block));
+
+        const auto expected = alone.process (left, right, sidechain, numChannels, params);
+        const auto actual = shared.process (left, right, sidechain, numChannels, params);
+        ASSERT_EQ (actual.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ (std::bit_cast<std::uint32_t> (actual[i]), std::bit_cast<std::uint32_t> (expected[i])) << "value " << i;
+    }
+}
