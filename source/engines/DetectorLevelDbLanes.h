@@ -17,19 +17,23 @@ namespace varncomp::level_db_lanes
 inline constexpr double decibelsPerOctave = 20.0 * 0.30102999566398119521;
 inline constexpr double decibelsPerNeper = 20.0 / 2.30258509299404568402;
 
-// The fast logarithm is good to a few units in the last place of a double;
-// 2^-40 of the result leaves room for that and for the library's own error
-// many times over. Only a float rounding boundary inside that band sends a
-// value to the library.
-inline constexpr double certainBand = 0x1p-40;
+// The fast logarithm's series stops after its z^6 term, which leaves it
+// within 2^-39.5 of the result (the first term left out is at most
+// z^7 / 15 of it, z <= 0.0295), plus a few units in the last place of a
+// double and the library's own error. 2^-37 of the result covers all of that
+// with room to spare; only a float rounding boundary inside that band (about
+// one level in four thousand) sends a value to the library.
+inline constexpr double certainBand = 0x1p-37;
 
 // Marks a value the fast path cannot decide; never a result of its own.
 inline constexpr float undecided = __builtin_nanf ("");
 
 // 20 log10 (x) for finite x >= 1e-12: x = 2^e m with m in (sqrt 0.5, sqrt 2],
 // ln m = 2 atanh (s), s = (m - 1) / (m + 1), as an odd series in s.
+// Always inlined into the batch below: as a call it would pass its batches
+// through memory.
 template <class Arch>
-xsimd::batch<double, Arch> approximateDecibels (const xsimd::batch<double, Arch>& x) noexcept
+[[gnu::always_inline]] inline xsimd::batch<double, Arch> approximateDecibels (const xsimd::batch<double, Arch>& x) noexcept
 {
     using Doubles = xsimd::batch<double, Arch>;
     using Bits = xsimd::batch<std::uint64_t, Arch>;
@@ -47,11 +51,11 @@ xsimd::batch<double, Arch> approximateDecibels (const xsimd::batch<double, Arch>
     const auto f = mantissa - Doubles (1.0); // exact: m lies within a factor two of 1
     const auto s = f / (Doubles (2.0) + f);
     const auto z = s * s;
-    // 2/3 + 2/5 z + ... + 2/17 z^7, in pairs so the terms do not wait on each other.
+    // 2/3 + 2/5 z + ... + 2/13 z^5, in pairs so the terms do not wait on each other.
     const auto z2 = z * z;
     const auto z4 = z2 * z2;
     const auto low = (Doubles (2.0 / 3.0) + Doubles (2.0 / 5.0) * z) + z2 * (Doubles (2.0 / 7.0) + Doubles (2.0 / 9.0) * z);
-    const auto high = (Doubles (2.0 / 11.0) + Doubles (2.0 / 13.0) * z) + z2 * (Doubles (2.0 / 15.0) + Doubles (2.0 / 17.0) * z);
+    const auto high = Doubles (2.0 / 11.0) + Doubles (2.0 / 13.0) * z;
     const auto series = low + z4 * high;
     const auto logMantissa = s * Doubles (2.0) + s * (z * series);
 
