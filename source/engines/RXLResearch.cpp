@@ -6,6 +6,7 @@
 #include "engines/EngineCallChecks.h"
 #include "engines/EngineTiming.h"
 #include "engines/LaneSamples.h"
+#include "engines/LevelsDbMemo.h"
 #include "engines/LinkedLevelsDb.h"
 #include "engines/WetGainFactor.h"
 
@@ -139,7 +140,7 @@ void RXLResearch::processSubChunk (float* const* channels, int start, int count,
     // Detector, levels in dB and the level's part of the curve depend on the
     // input alone; they run over the whole sub-chunk before the recursion.
     detectLinkedLevels<stereo> (channels, start, count, setup, sidechain, chunk);
-    detectorLevelDbArray (chunk.linkedLevel[0], chunk.levelDb[0], count);
+    detectorLevelDbArray (chunk.linkedLevel[0], chunk.levelDb[0], count, levelsDbMemo);
     if constexpr (stereo)
         secondChannelLevelsDb (chunk.linkedLevel[0], chunk.linkedLevel[1], chunk.levelDb[0], chunk.levelDb[1], count);
     for (int i = 0; i < count; ++i)

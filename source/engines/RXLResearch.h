@@ -16,6 +16,7 @@ namespace varncomp
 {
 
 class DetectorRunMemo;
+class LevelsDbMemo;
 
 // Engine 10, style "RXL (Unavailable)": a two-way engine that cuts above the
 // threshold and boosts below it, with one signed action per channel
@@ -49,9 +50,14 @@ public:
     // and a held main-signal peak, both dBFS. Pure; any thread.
     static float targetActionDb (float levelDb, float peakDb, const Parameters& params) noexcept;
 
-    // Lets the detector runs go through a memo shared with other engines on
-    // the same thread (null: none); the output is the same either way.
-    void shareDetectorRuns (DetectorRunMemo* memo) noexcept { detectorRuns = memo; }
+    // Lets the detector runs and the levels' conversion to dB go through
+    // memos shared with other engines on the same thread (null: none); the
+    // output is the same either way.
+    void shareMemos (DetectorRunMemo* runs, LevelsDbMemo* levelsDb) noexcept
+    {
+        detectorRuns = runs;
+        levelsDbMemo = levelsDb;
+    }
 
 private:
     struct BlockTiming
@@ -102,6 +108,7 @@ private:
     SineCalibratedDetector detector;
     SineCalibratedDetector mainDetector;
     DetectorRunMemo* detectorRuns = nullptr;
+    LevelsDbMemo* levelsDbMemo = nullptr;
     double peakHold[2] {};
     double gainState[2] {};
     std::uint64_t holdCounter[2] {};

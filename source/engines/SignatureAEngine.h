@@ -11,6 +11,8 @@
 namespace varncomp
 {
 
+class LevelsDbMemo;
+
 // The feed-forward compressor core shared by the signature-A engines (Clean,
 // Opto, Smooth, Punch, Bus, Mastering, Pumping). Design supplies what sets an
 // engine apart:
@@ -82,6 +84,11 @@ public:
     // to run on the next block's sidechain.
     void enlistDetector (DetectorBank& bank, int detectorChannels) const noexcept { detector.enlist (bank, detectorChannels); }
 
+    // Lets the levels' conversion to dB go through a memo shared with other
+    // engines on the same thread (null: none); the output is the same either
+    // way.
+    void shareMemos (LevelsDbMemo* levelsDb) noexcept { levelsDbMemo = levelsDb; }
+
 private:
     struct BlockSetup;
     struct SampleGains;
@@ -118,6 +125,8 @@ private:
     void copyFirstChannel() noexcept;
     template <bool fullLink>
     bool linkGains (bool linkWasRunning, std::uint64_t linkRemaining, const BlockSetup& setup) noexcept;
+
+    LevelsDbMemo* levelsDbMemo = nullptr;
 };
 
 } // namespace varncomp

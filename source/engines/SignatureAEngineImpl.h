@@ -7,6 +7,7 @@
 // files, each of which instantiates the core for its design once.
 
 #include "engines/EngineCallChecks.h"
+#include "engines/LevelsDbMemo.h"
 #include "engines/LinkedLevelsDb.h"
 #include "engines/ResearchDetector.h"
 #include "engines/SignatureAEngine.h"
@@ -305,7 +306,7 @@ void SignatureAEngine<Design>::detectChunk (float* const* channels, const float*
 template <typename Design>
 void SignatureAEngine<Design>::computeTargets (ChunkLevels& chunk, const BlockSetup& setup) const noexcept
 {
-    detectorLevelDbArray (chunk.levels[0], chunk.levelsDb[0], chunk.size);
+    detectorLevelDbArray (chunk.levels[0], chunk.levelsDb[0], chunk.size, levelsDbMemo);
     softKneeGainTargets (chunk.levelsDb[0], chunk.targets[0], chunk.size, setup.thresholdDb, setup.slope, setup.kneeDb);
     if (setup.numChannels == 1)
         return;

@@ -14,6 +14,7 @@ namespace varncomp
 {
 
 class DetectorRunMemo;
+class LevelsDbMemo;
 
 // The controls the shared body of the Vocal, Vari-Mu and Upward engines reads,
 // with non-finite values replaced and its limits applied. The gain
@@ -80,13 +81,15 @@ public:
         return process (channels, numChannels, numSamples, params, gainReductionOut, sidechain, sidechainChannels, frames, output);
     }
 
-    // Lets the detector runs go through a memo shared with other engines on
-    // the same thread (null: none); the output is the same either way.
-    void shareDetectorRuns (DetectorRunMemo* memo) noexcept
+    // Lets the detector runs and the levels' conversion to dB go through
+    // memos shared with other engines on the same thread (null: none); the
+    // output is the same either way.
+    void shareMemos (DetectorRunMemo* runs, LevelsDbMemo* levelsDb) noexcept
     {
-        detectorRuns = memo;
-        if constexpr (requires { law.shareDetectorRuns (memo); })
-            law.shareDetectorRuns (memo);
+        detectorRuns = runs;
+        levelsDbMemo = levelsDb;
+        if constexpr (requires { law.shareDetectorRuns (runs); })
+            law.shareDetectorRuns (runs);
     }
 
 private:
@@ -151,6 +154,7 @@ private:
     LinearRamp linkRamp, rangeRamp, wetRamp, dryRamp, makeupRamp;
     ReleaseCoefficientMemo releaseMemo;
     DetectorRunMemo* detectorRuns = nullptr;
+    LevelsDbMemo* levelsDbMemo = nullptr;
 };
 
 } // namespace varncomp

@@ -8,6 +8,7 @@
 #include "engines/EngineCallChecks.h"
 #include "engines/LaneSamples.h"
 #include "engines/LawTargets.h"
+#include "engines/LevelsDbMemo.h"
 #include "engines/LinkedLevelsDb.h"
 #include "engines/SignatureBEngine.h"
 #include "engines/WetGainFactor.h"
@@ -197,7 +198,7 @@ void SignatureBEngine<Law>::processSubChunk (float* const* channels, int start, 
     // The detector and the law's targets depend on the input alone, so they
     // run over the whole sub-chunk before the gain recursion.
     detectLinkedLevels<stereo> (channels, start, count, setup, sidechain, chunk);
-    detectorLevelDbArray (chunk.linkedLevel[0], chunk.levelDb[0], count);
+    detectorLevelDbArray (chunk.linkedLevel[0], chunk.levelDb[0], count, levelsDbMemo);
     if constexpr (stereo)
         secondChannelLevelsDb (chunk.linkedLevel[0], chunk.linkedLevel[1], chunk.levelDb[0], chunk.levelDb[1], count);
     computeTargets<stereo> (count, setup, chunk);

@@ -27,9 +27,11 @@ VarnProcessor::VarnProcessor()
         rawParameterValues[static_cast<size_t> (i)] = parameterTree.getRawParameterValue (varncomp::parameterIdAt (i));
     bypassParameter = parameterTree.getParameter ("bypass");
 
-    variMuResearch.shareDetectorRuns (&sineDetectorRuns);
-    upwardResearch.shareDetectorRuns (&sineDetectorRuns);
-    rxlResearch.shareDetectorRuns (&sineDetectorRuns);
+    cleanCompressor.shareMemos (&levelsDbConversions);
+    optoCurrent.shareMemos (&levelsDbConversions);
+    variMuResearch.shareMemos (&sineDetectorRuns, &levelsDbConversions);
+    upwardResearch.shareMemos (&sineDetectorRuns, &levelsDbConversions);
+    rxlResearch.shareMemos (&sineDetectorRuns, &levelsDbConversions);
 }
 
 VarnProcessor::~VarnProcessor()

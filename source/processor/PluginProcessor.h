@@ -5,6 +5,7 @@
 #include "accent/VisualMarkerCollector.h"
 #include "engines/DetectorRunMemo.h"
 #include "engines/Engines.h"
+#include "engines/LevelsDbMemo.h"
 #include "engines/SaturationOutput.h"
 #include "processor/DetectorSpectrum.h"
 #include "processor/HistoryCollector.h"
@@ -235,8 +236,10 @@ private:
     varncomp::UpwardResearch upwardResearch;
     varncomp::RXLResearch rxlResearch;
     // Vari-Mu, Upward and RXL detect with the same detector on the same
-    // input: each chunk's run is made once and copied to the others.
+    // input: each chunk's run is made once and copied to the others, and so
+    // are the levels' conversions to dB, which Clean and Opto share too.
     varncomp::DetectorRunMemo sineDetectorRuns;
+    varncomp::LevelsDbMemo levelsDbConversions;
 
     float engineInputs[numEngines - 1][2][chunkSize] {};
     float engineReduction[numEngines][chunkSize] {};

@@ -4,6 +4,7 @@
 #include "engines/DetectorLevelDb.h"
 #include "engines/DetectorLevelRun.h"
 #include "engines/DetectorRunMemo.h"
+#include "engines/LevelsDbMemo.h"
 #include "engines/LinkedLevelsDb.h"
 #include "engines/RXLResearch.h"
 #include "engines/ReleaseCoefficientMemo.h"
@@ -276,9 +277,10 @@ TEST (DetectorRunMemo, EnginesSharingItOutputExactlyWhatTheyOutputAlone)
 {
     SineDetectorEngines shared, alone;
     DetectorRunMemo memo;
-    shared.variMu.shareDetectorRuns (&memo);
-    shared.upward.shareDetectorRuns (&memo);
-    shared.rxl.shareDetectorRuns (&memo);
+    LevelsDbMemo conversions;
+    shared.variMu.shareMemos (&memo, &conversions);
+    shared.upward.shareMemos (&memo, &conversions);
+    shared.rxl.shareMemos (&memo, &conversions);
     shared.prepare (48000.0);
     alone.prepare (48000.0);
 
