@@ -1,11 +1,15 @@
-// The pass-wise helpers of the signature-B and RXL engines must answer bit
-// for bit what the per-sample functions they stand in for answer.
+// The pass-wise helpers of the engines must answer bit for bit what the
+// per-sample functions they stand in for answer, and engines sharing work
+// through the memos must output what they output alone.
 
+#include "engines/CleanCompressor.h"
 #include "engines/DetectorLevelDb.h"
+#include "engines/DetectorLevelDbArray.h"
 #include "engines/DetectorLevelRun.h"
 #include "engines/DetectorRunMemo.h"
 #include "engines/LevelsDbMemo.h"
 #include "engines/LinkedLevelsDb.h"
+#include "engines/OptoCurrent.h"
 #include "engines/RXLResearch.h"
 #include "engines/ReleaseCoefficientMemo.h"
 #include "engines/SineCalibratedDetector.h"
@@ -229,11 +233,20 @@ TEST (DetectorRunMemo, EveryRunEqualsTheDetectorsOwnRun)
 
 namespace
 {
+// Each engine of a set processes its own copy of the block; process returns
+// every engine's output channels and reduction, one after another.
 struct SineDetectorEngines
 {
     VariMuResearch variMu;
     UpwardResearch upward;
     RXLResearch rxl;
+
+    void share (DetectorRunMemo& runs, LevelsDbMemo& conversions)
+    {
+        variMu.shareMemos (&runs, &conversions);
+        upward.shareMemos (&runs, &conversions);
+        rxl.shareMemos (&runs, &conversions);
+    }
 
     void prepare (double rate)
     {
@@ -242,45 +255,102 @@ struct SineDetectorEngines
         rxl.prepare (rate);
     }
 
-    // Each engine on its own copy of the block; returns the three outputs.
-    std::vector<float> process (const std::vector<float>& left, const std::vector<float>& right, const std::vector<float>& sidechain,
-                                int numChannels, const Parameters& params)
+    // RXL and then Upward go their own way, each from one block on.
+    void divert (int block)
     {
-        const int count = static_cast<int> (left.size());
-        std::vector<float> outputs;
-        const float* const detector[2] { sidechain.data(), sidechain.data() };
-        for (int engine = 0; engine < 3; ++engine)
-        {
-            auto a = left;
-            auto b = right;
-            float* channels[2] { a.data(), b.data() };
-            std::vector<float> reduction (left.size());
-            if (engine == 0)
-                variMu.processImpl<false> (channels, numChannels, count, params, reduction.data(), detector, 2, nullptr);
-            else if (engine == 1)
-                upward.processImpl<false> (channels, numChannels, count, params, reduction.data(), detector, 2, nullptr);
-            else
-                rxl.processWithMixFrames (channels, numChannels, count, params, reduction.data(), nullptr, detector, nullptr, 0, 2);
-            outputs.insert (outputs.end(), a.begin(), a.end());
-            outputs.insert (outputs.end(), b.begin(), b.end());
-            outputs.insert (outputs.end(), reduction.begin(), reduction.end());
-        }
-        return outputs;
+        if (block == 9)
+            rxl.reset();
+        if (block == 15)
+            upward.reset();
     }
-};
-} // namespace
 
-// The three engines that detect alike, sharing one memo, give exactly what
-// each gives alone, also once one of them has gone its own way (a reset) and
-// on mono blocks.
-TEST (DetectorRunMemo, EnginesSharingItOutputExactlyWhatTheyOutputAlone)
+    void process (float* const* channels, int numChannels, int count, const Parameters& params, float* reduction,
+                  const float* const* detector, int engine)
+    {
+        if (engine == 0)
+            variMu.processImpl<false> (channels, numChannels, count, params, reduction, detector, 2, nullptr);
+        else if (engine == 1)
+            upward.processImpl<false> (channels, numChannels, count, params, reduction, detector, 2, nullptr);
+        else
+            rxl.processWithMixFrames (channels, numChannels, count, params, reduction, nullptr, detector, nullptr, 0, 2);
+    }
+
+    static constexpr int size = 3;
+};
+
+struct CleanAndOpto
 {
-    SineDetectorEngines shared, alone;
-    DetectorRunMemo memo;
+    CleanCompressor clean;
+    OptoCurrent opto;
+
+    void share (DetectorRunMemo&, LevelsDbMemo& conversions)
+    {
+        clean.shareMemos (&conversions);
+        opto.shareMemos (&conversions);
+    }
+
+    void prepare (double rate)
+    {
+        clean.prepare (rate, 0.0f);
+        opto.prepare (rate);
+    }
+
+    void divert (int block)
+    {
+        if (block == 7)
+            opto.reset();
+    }
+
+    void process (float* const* channels, int numChannels, int count, const Parameters& params, float* reduction,
+                  const float* const* detector, int engine)
+    {
+        if (engine == 0)
+            clean.processImpl<true> (channels, numChannels, count, params, reduction, detector, nullptr, 0, &clean.research, 0.0f, 2);
+        else
+            opto.processImpl<false> (channels, numChannels, count, params, reduction, detector, nullptr, 0, nullptr, 0.0f, 2);
+    }
+
+    static constexpr int size = 2;
+};
+
+template <typename Engines>
+std::vector<float> processEach (Engines& engines, const std::vector<float>& left, const std::vector<float>& right,
+                                const std::vector<float>& sidechain, int numChannels, const Parameters& params)
+{
+    const int count = static_cast<int> (left.size());
+    const float* const detector[2] { sidechain.data(), sidechain.data() };
+    std::vector<float> outputs;
+    for (int engine = 0; engine < Engines::size; ++engine)
+    {
+        auto a = left;
+        auto b = right;
+        float* channels[2] { a.data(), b.data() };
+        std::vector<float> reduction (left.size());
+        engines.process (channels, numChannels, count, params, reduction.data(), detector, engine);
+        outputs.insert (outputs.end(), a.begin(), a.end());
+        outputs.insert (outputs.end(), b.begin(), b.end());
+        outputs.insert (outputs.end(), reduction.begin(), reduction.end());
+    }
+    return outputs;
+}
+
+void expectSameFloats (const std::vector<float>& actual, const std::vector<float>& expected)
+{
+    ASSERT_EQ (actual.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ (std::bit_cast<std::uint32_t> (actual[i]), std::bit_cast<std::uint32_t> (expected[i])) << "value " << i;
+}
+
+// A set of engines sharing the memos outputs exactly what the same set
+// outputs with none, over loud and quiet, stereo and mono, whole and partial
+// sub-chunks, also once one engine has gone its own way.
+template <typename Engines>
+void expectSharingChangesNothing()
+{
+    Engines shared, alone;
+    DetectorRunMemo runs;
     LevelsDbMemo conversions;
-    shared.variMu.shareMemos (&memo, &conversions);
-    shared.upward.shareMemos (&memo, &conversions);
-    shared.rxl.shareMemos (&memo, &conversions);
+    shared.share (runs, conversions);
     shared.prepare (48000.0);
     alone.prepare (48000.0);
 
@@ -289,16 +359,8 @@ TEST (DetectorRunMemo, EnginesSharingItOutputExactlyWhatTheyOutputAlone)
     for (int block = 0; block < 24; ++block)
     {
         SCOPED_TRACE (block);
-        if (block == 9)
-        {
-            shared.rxl.reset();
-            alone.rxl.reset();
-        }
-        if (block == 15)
-        {
-            shared.upward.reset();
-            alone.upward.reset();
-        }
+        shared.divert (block);
+        alone.divert (block);
         const int numChannels = block % 5 == 4 ? 1 : 2;
         const int count = block % 3 == 0 ? 256 : 97;
         const auto left = noise (count, 0.9f, 100u + static_cast<unsigned> (block));
@@ -306,10 +368,53 @@ TEST (DetectorRunMemo, EnginesSharingItOutputExactlyWhatTheyOutputAlone)
         // Loud blocks for the compressors, quiet ones for the upward boost.
         const auto sidechain = noise (count, block % 2 == 0 ? 0.6f : 0.01f, 300u + static_cast<unsigned> (block));
 
-        const auto expected = alone.process (left, right, sidechain, numChannels, params);
-        const auto actual = shared.process (left, right, sidechain, numChannels, params);
-        ASSERT_EQ (actual.size(), expected.size());
-        for (size_t i = 0; i < expected.size(); ++i)
-            ASSERT_EQ (std::bit_cast<std::uint32_t> (actual[i]), std::bit_cast<std::uint32_t> (expected[i])) << "value " << i;
+        const auto expected = processEach (alone, left, right, sidechain, numChannels, params);
+        expectSameFloats (processEach (shared, left, right, sidechain, numChannels, params), expected);
     }
+}
+} // namespace
+
+TEST (DetectorRunMemo, EnginesSharingItOutputExactlyWhatTheyOutputAlone)
+{
+    expectSharingChangesNothing<SineDetectorEngines>();
+    expectSharingChangesNothing<CleanAndOpto>();
+}
+
+namespace
+{
+std::vector<double> randomLevels (int count, unsigned seed)
+{
+    std::mt19937 generator (seed);
+    std::uniform_real_distribution<double> exponent (-13.0, 1.0);
+    std::vector<double> levels (static_cast<size_t> (count));
+    for (auto& level : levels)
+        level = std::pow (10.0, exponent (generator));
+    return levels;
+}
+
+std::vector<float> converted (const std::vector<double>& levels, LevelsDbMemo* memo)
+{
+    std::vector<float> decibels (levels.size(), 99.0f);
+    detectorLevelDbArray (levels.data(), decibels.data(), static_cast<int> (levels.size()), memo);
+    return decibels;
+}
+} // namespace
+
+TEST (LevelsDbMemo, EveryConversionEqualsTheArrayConversion)
+{
+    const auto levels = randomLevels (256, 1);
+    // Differs in its last level only, by 20 dB.
+    auto lastOff = levels;
+    lastOff.back() *= 10.0;
+    const std::vector<double> firstFew (levels.begin(), levels.begin() + 128);
+    const auto tooMany = randomLevels (300, 2);
+    // Unusual levels are keys like any other.
+    const std::vector<double> unusual { 0.0, -0.0, -1.0, 1e-300, INFINITY, NAN, 1.0, 1e300 };
+
+    LevelsDbMemo memo;
+    // Kept, repeated, then near misses of what is kept, then repeats of those.
+    const std::vector<const std::vector<double>*> runs { &levels,  &levels,  &lastOff,  &firstFew, &tooMany,
+                                                         &unusual, &lastOff, &firstFew, &unusual,  &levels };
+    for (const auto* run : runs)
+        expectSameFloats (converted (*run, &memo), converted (*run, nullptr));
 }
