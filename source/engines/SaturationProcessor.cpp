@@ -56,6 +56,9 @@ struct Ramp
     double step = 0.0;
     int length = 0;
 
+    // At rest the ramp holds `current` for every later sample.
+    bool atRest() const noexcept { return remaining == 0; }
+
     void rest (double value) noexcept
     {
         current = target = value;
@@ -100,7 +103,7 @@ struct Ramp
 
 bool restsAtZero (const Ramp& ramp) noexcept
 {
-    return ramp.remaining == 0 && ramp.current == 0.0;
+    return ramp.atRest() && ramp.current == 0.0;
 }
 
 int rampLength (double seconds, double sampleRate) noexcept
@@ -171,7 +174,7 @@ public:
         const bool wetHeard = ! (restsAtZero (switchRamp) || restsAtZero (driveRamp));
         // Ramps at rest hold their values for the whole chunk: switched fully
         // on with some drive, every output sample is the wet one.
-        const bool onlyWet = switchRamp.remaining == 0 && driveRamp.remaining == 0 && switchRamp.current == 1.0 && driveRamp.current != 0.0;
+        const bool onlyWet = switchRamp.atRest() && switchRamp.current == 1.0 && driveRamp.atRest() && driveRamp.current != 0.0;
         if (wetHeard && ! oversamplerCurrent)
             catchUp();
 
@@ -281,7 +284,7 @@ private:
     void advanceDrive (int length, bool wetHeard) noexcept
     {
         const auto historyRun = [this] (int slot) { return driveHistory.data() + static_cast<size_t> (oversamplingFactor * slot); };
-        if (driveRamp.remaining == 0 && ! wetHeard)
+        if (driveRamp.atRest() && ! wetHeard)
         {
             forEachRun (historyPosition, historyLength, length,
                         [&] (int slot, int, int count) { std::fill_n (historyRun (slot), oversamplingFactor * count, driveRamp.current); });
