@@ -1,8 +1,8 @@
 #include "processor/SessionRules.h"
 
+#include "processor/CheckedXml.h"
 #include "processor/NumberText.h"
 #include "processor/ParameterLayout.h"
-#include "processor/XmlPreScan.h"
 
 #include <array>
 #include <cmath>
@@ -130,12 +130,10 @@ std::optional<std::string_view> xmlTextOfBlob (const void* data, int sizeInBytes
     return std::string_view (static_cast<const char*> (data) + headerBytes, static_cast<std::size_t> (length));
 }
 
-std::unique_ptr<juce::XmlElement> parseCheckedXml (const void* data, int sizeInBytes)
+std::unique_ptr<juce::XmlElement> parseBlobXml (const void* data, int sizeInBytes)
 {
     const auto text = xmlTextOfBlob (data, sizeInBytes);
-    if (! text || ! passesXmlPreScan (*text))
-        return nullptr;
-    return juce::parseXML (juce::String::fromUTF8 (text->data(), static_cast<int> (text->size())));
+    return text ? parseCheckedXml (*text) : nullptr;
 }
 
 std::optional<double> acceptedValue (const SessionRule& rule, const juce::String& text, const juce::NormalisableRange<float>& range)
@@ -269,7 +267,7 @@ std::unique_ptr<juce::XmlElement> parseSession (const void* data, int sizeInByte
     if (data == nullptr || sizeInBytes < 1 || sizeInBytes > maximumStateBytes)
         return nullptr;
 
-    auto xml = parseCheckedXml (data, sizeInBytes);
+    auto xml = parseBlobXml (data, sizeInBytes);
     if (xml == nullptr || xml->getTagName() != stateType.toString())
         return nullptr;
 

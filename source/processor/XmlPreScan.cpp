@@ -7,40 +7,56 @@ namespace varncomp::session
 {
 namespace
 {
+// What a lead byte allows: how many continuation bytes follow it and the
+// range of the first of them. Narrowing that first range is what refuses
+// overlong forms (E0 and F0), surrogates (ED) and code points above U+10FFFF
+// (F4), as Unicode's table of well-formed byte sequences does.
+struct LeadByte
+{
+    int continuationBytes = -1; // -1: the byte cannot start a character
+    unsigned char firstLow = 0x80;
+    unsigned char firstHigh = 0xbf;
+};
+
+LeadByte describeLead (unsigned char lead) noexcept
+{
+    if (lead >= 0x01 && lead <= 0x7f)
+        return { 0 };
+    if (lead >= 0xc2 && lead <= 0xdf)
+        return { 1 };
+    if (lead == 0xe0)
+        return { 2, 0xa0, 0xbf };
+    if (lead == 0xed)
+        return { 2, 0x80, 0x9f };
+    if (lead >= 0xe1 && lead <= 0xef)
+        return { 2 };
+    if (lead == 0xf0)
+        return { 3, 0x90, 0xbf };
+    if (lead == 0xf4)
+        return { 3, 0x80, 0x8f };
+    if (lead >= 0xf1 && lead <= 0xf3)
+        return { 3 };
+    return {};
+}
+
 bool isContinuationByte (unsigned char byte) noexcept
 {
     return (byte & 0xc0) == 0x80;
 }
 
-// The number of continuation bytes a lead byte announces, or -1 when the byte
-// cannot start a character.
-int continuationBytesAfter (unsigned char lead) noexcept
+bool isWellFormedSequenceAt (std::string_view text, std::size_t start, const LeadByte& lead) noexcept
 {
-    if (lead >= 0x01 && lead <= 0x7f)
-        return 0;
-    if (lead >= 0xc2 && lead <= 0xdf)
-        return 1;
-    if (lead >= 0xe0 && lead <= 0xef)
-        return 2;
-    if (lead >= 0xf0 && lead <= 0xf4)
-        return 3;
-    return -1;
-}
+    if (lead.continuationBytes < 0 || text.size() - start <= static_cast<std::size_t> (lead.continuationBytes))
+        return false;
+    if (lead.continuationBytes == 0)
+        return true;
 
-// JUCE's string iteration trusts lead bytes and can step over the terminator
-// of a malformed text, so every sequence must be complete.
-bool isWellFormedUtf8WithoutNul (std::string_view text) noexcept
-{
-    for (std::size_t i = 0; i < text.size();)
-    {
-        const int extra = continuationBytesAfter (static_cast<unsigned char> (text[i]));
-        if (extra < 0 || text.size() - i <= static_cast<std::size_t> (extra))
+    const auto first = static_cast<unsigned char> (text[start + 1]);
+    if (first < lead.firstLow || first > lead.firstHigh)
+        return false;
+    for (int k = 2; k <= lead.continuationBytes; ++k)
+        if (! isContinuationByte (static_cast<unsigned char> (text[start + static_cast<std::size_t> (k)])))
             return false;
-        for (int k = 1; k <= extra; ++k)
-            if (! isContinuationByte (static_cast<unsigned char> (text[i + static_cast<std::size_t> (k)])))
-                return false;
-        i += static_cast<std::size_t> (extra) + 1;
-    }
     return true;
 }
 
@@ -227,9 +243,26 @@ private:
 };
 } // namespace
 
+bool isWellFormedUtf8WithoutNul (std::string_view text) noexcept
+{
+    for (std::size_t i = 0; i < text.size();)
+    {
+        const auto lead = describeLead (static_cast<unsigned char> (text[i]));
+        if (! isWellFormedSequenceAt (text, i, lead))
+            return false;
+        i += static_cast<std::size_t> (lead.continuationBytes) + 1;
+    }
+    return true;
+}
+
+bool passesXmlMarkupRules (std::string_view text) noexcept
+{
+    return Scanner (text).scanDocument();
+}
+
 bool passesXmlPreScan (std::string_view text) noexcept
 {
-    return isWellFormedUtf8WithoutNul (text) && Scanner (text).scanDocument();
+    return isWellFormedUtf8WithoutNul (text) && passesXmlMarkupRules (text);
 }
 
 } // namespace varncomp::session

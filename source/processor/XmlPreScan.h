@@ -10,6 +10,18 @@ namespace varncomp::session
 // room, far below what would strain the parser's recursion.
 inline constexpr int maximumXmlDepth = 32;
 
+// Whether a text is UTF-8 as Unicode defines it well formed: no overlong
+// form, no surrogate, nothing above U+10FFFF, no sequence cut short. JUCE's
+// decoder takes any lead byte at its word and turns an overlong form into the
+// character it spells (E0 80 BC becomes '<'), so nothing less strict lets a
+// check of bytes and a reader of characters agree. NUL is refused too: JUCE's
+// strings end at it.
+bool isWellFormedUtf8WithoutNul (std::string_view text) noexcept;
+
+// The markup rules of passesXmlPreScan alone, for a text already known to be
+// well formed (or for the characters decoded from one).
+bool passesXmlMarkupRules (std::string_view text) noexcept;
+
 // Decides, without recursing and in one pass, whether an XML text (UTF-8, as
 // it will be handed to JUCE's parser) is safe to parse. JUCE's parser
 // recurses once per nesting level, expands DOCTYPE entities (and reads files

@@ -1,6 +1,7 @@
 #include "fuzz/SessionFuzzing.h"
 
 #include "processor/PluginProcessor.h"
+#include "support/HostileXmlTexts.h"
 #include "support/StateDocuments.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ std::vector<std::string> seedTexts()
     older->removeAttribute ("varncomp_schema");
     older->removeChildElement (varntest::paramNamed (*older, "style"), true);
 
-    return {
+    std::vector<std::string> seeds {
         singleLine (*current),
         singleLine (*held),
         singleLine (*older),
@@ -33,6 +34,9 @@ std::vector<std::string> seedTexts()
         "\"/><x><![CDATA[<>]]>&amp;</x></VarnCompState>",
         "<!DOCTYPE VarnCompState [<!ENTITY e \"x\">]><VarnCompState>&e;</VarnCompState>",
     };
+    for (const auto& hostileCase : varntest::hostile::stateCases())
+        seeds.push_back (hostileCase.document);
+    return seeds;
 }
 
 // Pieces that change how a text parses, for the mutator to splice in.

@@ -1,4 +1,5 @@
 #include "processor/XmlPreScan.h"
+#include "support/HostileXmlTexts.h"
 #include "support/StateLoadFixture.h"
 
 #include <gtest/gtest.h>
@@ -127,4 +128,25 @@ TEST_F (HostileStates, AreIgnoredWithoutReachingTheParser)
     }
 }
 
+} // namespace
+
+namespace
+{
+using varncomp::session::isWellFormedUtf8WithoutNul;
+
+// Every malformed sequence is refused alone, between letters and at the end
+// of a text; every character at the edges of each length is accepted.
+TEST (XmlPreScan, KnowsWellFormedUtf8AsUnicodeDefinesIt)
+{
+    for (const auto& sequence : varntest::hostile::malformedSequences())
+        for (const auto& text : { sequence.bytes, "a" + sequence.bytes + "b", "ab" + sequence.bytes })
+            EXPECT_FALSE (isWellFormedUtf8WithoutNul (text)) << sequence.name;
+
+    for (const auto& sequence : varntest::hostile::wellFormedSequences())
+        for (const auto& text : { sequence.bytes, "a" + sequence.bytes + "b", "ab" + sequence.bytes })
+            EXPECT_TRUE (isWellFormedUtf8WithoutNul (text)) << sequence.name;
+
+    EXPECT_TRUE (isWellFormedUtf8WithoutNul (""));
+    EXPECT_FALSE (isWellFormedUtf8WithoutNul (std::string ("a\0b", 3)));
+}
 } // namespace

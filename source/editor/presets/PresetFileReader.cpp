@@ -3,7 +3,7 @@
 #include "editor/presets/PresetMessages.h"
 #include "editor/presets/PresetStyleRule.h"
 #include "editor/presets/SmallFileIo.h"
-#include "processor/XmlPreScan.h"
+#include "processor/CheckedXml.h"
 
 #include <string_view>
 
@@ -17,13 +17,6 @@ std::string_view withoutByteOrderMark (std::string_view text)
     if (text.substr (0, byteOrderMark.size()) == byteOrderMark)
         text.remove_prefix (byteOrderMark.size());
     return text;
-}
-
-std::unique_ptr<juce::XmlElement> parseCheckedXml (std::string_view text)
-{
-    if (! session::passesXmlPreScan (text))
-        return nullptr;
-    return juce::parseXML (juce::String::fromUTF8 (text.data(), static_cast<int> (text.size())));
 }
 } // namespace
 
@@ -52,7 +45,7 @@ PresetReadResult readPresetFile (const juce::File& file, const PresetCodec::Rang
 PresetReadResult readPresetText (const juce::MemoryBlock& bytes, const PresetCodec::Ranges& ranges)
 {
     const std::string_view text (static_cast<const char*> (bytes.getData()), bytes.getSize());
-    const auto xml = parseCheckedXml (withoutByteOrderMark (text));
+    const auto xml = session::parseCheckedXml (withoutByteOrderMark (text));
     PresetCodec::Values values {};
     if (xml == nullptr || ! PresetCodec::decode (*xml, ranges, values))
         return PresetReadProblem::unsupported;

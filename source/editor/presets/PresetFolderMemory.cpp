@@ -1,8 +1,7 @@
 #include "editor/presets/PresetFolderMemory.h"
 
 #include "editor/presets/SmallFileIo.h"
-
-#include <cstring>
+#include "processor/XmlPreScan.h"
 
 namespace varncomp
 {
@@ -13,9 +12,7 @@ constexpr std::size_t maximumRememberedBytes = 4096;
 
 bool isUtf8WithoutNul (const juce::MemoryBlock& bytes)
 {
-    const auto* data = static_cast<const char*> (bytes.getData());
-    const auto size = bytes.getSize();
-    return std::memchr (data, 0, size) == nullptr && juce::CharPointer_UTF8::isValidString (data, static_cast<int> (size));
+    return session::isWellFormedUtf8WithoutNul ({ static_cast<const char*> (bytes.getData()), bytes.getSize() });
 }
 } // namespace
 
