@@ -1,7 +1,22 @@
 #include "editor/presets/SmallFileIo.h"
 
+#include <cstring>
+
 namespace varncomp
 {
+namespace
+{
+// JUCE's output stream drops the count of a short write when it flushes, so
+// a full disk or a file-size limit can cut a file while its status stays
+// fine: only reading the file back shows that every byte arrived.
+bool holdsExactly (const juce::File& file, const void* data, std::size_t size)
+{
+    juce::MemoryBlock written;
+    if (! file.loadFileAsData (written) || written.getSize() != size)
+        return false;
+    return size == 0 || std::memcmp (written.getData(), data, size) == 0;
+}
+} // namespace
 
 std::optional<juce::MemoryBlock> readSmallFile (const juce::File& file, std::size_t maximumBytes)
 {
@@ -39,7 +54,7 @@ bool replaceFileContent (const juce::File& target, const void* data, std::size_t
         if (stream.getStatus().failed())
             return false;
     }
-    return temporary.overwriteTargetFileWithTemporary();
+    return holdsExactly (temporary.getFile(), data, size) && temporary.overwriteTargetFileWithTemporary();
 }
 
 } // namespace varncomp

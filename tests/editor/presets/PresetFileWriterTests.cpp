@@ -1,7 +1,9 @@
 #include "editor/presets/PresetFileReader.h"
 #include "editor/presets/PresetFileWriter.h"
+#include "editor/presets/PresetFolderMemory.h"
 #include "editor/presets/PresetMessages.h"
 #include "editor/presets/PresetTestSupport.h"
+#include "support/FileSizeLimit.h"
 #include "support/RowName.h"
 
 #include <cstring>
@@ -131,4 +133,66 @@ TEST_F (PresetFolderTest, FailedWriteLeavesNothingBehind)
     }
 }
 
+} // namespace
+
+namespace
+{
+// A preset is about two kilobytes; a file may hold only the first 256 bytes.
+constexpr rlim_t presetCutShort = 256;
+
+bool refusedAsNotSaved (const varncomp::PresetWriteResult& result)
+{
+    return std::holds_alternative<const char*> (result) &&
+           std::strcmp (std::get<const char*> (result), varncomp::preset_messages::notSaved) == 0;
+}
+
+// A write cut short by the file-size limit is a failed save: reported with
+// the save message, the existing preset left byte for byte, no new file and
+// no temporary file left behind.
+TEST_F (PresetFolderTest, SaveCutShortIsReportedAndLeavesEveryFileAsItWas)
+{
+    const auto existing = work.getChildFile ("Kept.varncomp-toolbar-preset");
+    ASSERT_TRUE (std::holds_alternative<juce::File> (varncomp::writePresetFile (existing, defaultFloats(), pluginRanges())));
+    const auto before = contentOf (existing);
+    ASSERT_GT (before.size(), presetCutShort);
+    const auto& ranges = pluginRanges();
+
+    auto changed = defaultFloats();
+    changed[0] = -23.5f;
+    for (const auto& chosen : { existing, work.getChildFile ("New") })
+    {
+        const auto outcome = runWithFileSizeLimit (presetCutShort,
+                                                   [&]
+                                                   {
+                                                       const auto result = varncomp::writePresetFile (chosen, changed, ranges);
+                                                       return refusedAsNotSaved (result) && contentOf (existing) == before &&
+                                                              namesBelow (work) == juce::StringArray (existing.getFileName());
+                                                   });
+        EXPECT_TRUE (outcome.kept()) << chosen.getFileName() << ": " << outcome.describe();
+    }
+}
+
+// The same for the remembered folder: a path that does not fit leaves the
+// remembered one, or none, as it was.
+TEST_F (PresetFolderTest, RememberingCutShortFailsAndLeavesTheFileAsItWas)
+{
+    const auto file = varncomp::rememberedPresetFolderFile();
+    const auto longFolder = work.getChildFile ("a folder whose path is longer than the file may grow");
+    constexpr rlim_t pathCutShort = 8;
+
+    for (const bool existedBefore : { true, false })
+    {
+        file.getParentDirectory().deleteRecursively();
+        if (existedBefore)
+            writeFile (file, "/older");
+        const auto outcome = runWithFileSizeLimit (pathCutShort,
+                                                   [&]
+                                                   {
+                                                       const bool kept = existedBefore ? contentOf (file) == "/older" : ! file.exists();
+                                                       return ! varncomp::writeRememberedPresetFolder (longFolder) && kept &&
+                                                              namesBelow (file.getParentDirectory()).size() == (existedBefore ? 1 : 0);
+                                                   });
+        EXPECT_TRUE (outcome.kept()) << (existedBefore ? "replacing" : "creating") << ": " << outcome.describe();
+    }
+}
 } // namespace
