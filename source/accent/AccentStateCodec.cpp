@@ -24,16 +24,6 @@ constexpr double earliestHitPosition = -0.25;
 constexpr int laneCount = 4;
 constexpr double largestFloat = std::numeric_limits<float>::max();
 
-// The shortest text that reads back as the same double, in the C locale's
-// form whatever the process locale. JUCE's double writer keeps only 16
-// digits, so the largest f32 would read back above single precision.
-juce::String exactText (float value)
-{
-    std::array<char, 32> buffer {};
-    const auto written = std::to_chars (buffer.data(), buffer.data() + buffer.size(), static_cast<double> (value));
-    return juce::String (buffer.data(), static_cast<size_t> (written.ptr - buffer.data()));
-}
-
 // Tags are compared exactly: JUCE's own tag lookups ignore case in release
 // builds.
 bool hasShape (const juce::XmlElement* element, const char* tag)
@@ -53,10 +43,10 @@ bool readFlag (const juce::XmlElement& element, const char* name, bool& out)
 void writeHit (juce::XmlElement& bar, const GrooveMemory::BarHit& hit)
 {
     auto* element = bar.createNewChildElement (hitTag);
-    element->setAttribute ("position", exactText (hit.position));
+    element->setAttribute ("position", exactNumberText (hit.position));
     element->setAttribute ("lane", static_cast<int> (hit.lane));
-    element->setAttribute ("level", exactText (hit.levelDb));
-    element->setAttribute ("prominence", exactText (hit.prominence));
+    element->setAttribute ("level", exactNumberText (hit.levelDb));
+    element->setAttribute ("prominence", exactNumberText (hit.prominence));
 }
 
 void writeBar (juce::XmlElement& state, const GrooveMemory::Bar& bar, int age)
@@ -64,7 +54,7 @@ void writeBar (juce::XmlElement& state, const GrooveMemory::Bar& bar, int age)
     auto* element = state.createNewChildElement (barTag);
     element->setAttribute ("age", age);
     element->setAttribute ("number", juce::String (static_cast<juce::int64> (bar.number)));
-    element->setAttribute ("length", exactText (bar.lengthQuarters));
+    element->setAttribute ("length", exactNumberText (bar.lengthQuarters));
     element->setAttribute ("hits", static_cast<int> (bar.hitCount));
     for (int i = 0; i < bar.hitCount && i < GrooveMemory::maxHitsPerBar; ++i)
         writeHit (*element, bar.hits[i]);

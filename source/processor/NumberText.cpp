@@ -1,5 +1,6 @@
 #include "processor/NumberText.h"
 
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <clocale>
@@ -83,6 +84,13 @@ std::optional<std::int64_t> readWholeInt64 (const juce::String& text)
     if (error != std::errc {} || stop != end)
         return std::nullopt;
     return value;
+}
+
+juce::String exactNumberText (double value)
+{
+    std::array<char, 32> buffer {};
+    const auto written = std::to_chars (buffer.data(), buffer.data() + buffer.size(), value);
+    return juce::String (buffer.data(), static_cast<size_t> (written.ptr - buffer.data()));
 }
 
 } // namespace varncomp

@@ -24,4 +24,11 @@ std::optional<double> readFiniteNumber (const juce::String& text);
 // allowed as above. Independent of the process locale; thread-safe.
 std::optional<std::int64_t> readWholeInt64 (const juce::String& text);
 
+// The shortest text that reads back as exactly this double, with a decimal
+// point whatever locale the host process has set (JUCE's number writer
+// follows the C++ global locale, and keeps only 16 digits). Every reader of
+// ours and JUCE's own read it back bit for bit. Non-finite values are
+// written as "nan", "inf" or "-inf". Thread-safe.
+juce::String exactNumberText (double value);
+
 } // namespace varncomp

@@ -157,13 +157,12 @@ std::optional<double> acceptedValue (const SessionRule& rule, const juce::String
 // The parameter tree reads a value with JUCE's own number reader, which
 // differs from strtod on some texts (hexadecimal numbers, very long
 // mantissas). Such a text is replaced by the validated value, written so
-// that JUCE reads back exactly the same single-precision number (nine
-// significant digits identify any float).
+// that JUCE reads back exactly the same single-precision number.
 void makeValueReadAsValidated (juce::XmlElement& param, double validated)
 {
     const auto single = static_cast<float> (validated);
     if (static_cast<float> (param.getStringAttribute ("value").getDoubleValue()) != single)
-        param.setAttribute ("value", juce::String (static_cast<double> (single), 8, true));
+        param.setAttribute ("value", exactNumberText (static_cast<double> (single)));
 }
 
 using SeenFlags = std::array<bool, param::count>;
@@ -256,7 +255,7 @@ void appendRuleDefaults (juce::XmlElement& root, const SeenFlags& seen)
             continue;
         auto* param = root.createNewChildElement (paramTag);
         param->setAttribute ("id", rules[i].id);
-        param->setAttribute ("value", rules[i].defaultValue);
+        param->setAttribute ("value", exactNumberText (rules[i].defaultValue));
     }
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "accent/AccentStateCodec.h"
+#include "processor/NumberText.h"
 #include "processor/SessionRules.h"
 
 #include <vector>
@@ -25,6 +26,21 @@ bool accentHoldIsOnIn (const juce::XmlElement& root)
     return hold;
 }
 
+// JUCE writes a tree's double properties with the C++ global locale, which
+// a host may have given a decimal comma; no reader would take such a state
+// back. Every double is turned into our own exact text first.
+void writeNumbersAsExactText (juce::ValueTree tree)
+{
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+    {
+        const auto name = tree.getPropertyName (i);
+        if (const auto& value = tree.getProperty (name); value.isDouble())
+            tree.setProperty (name, varncomp::exactNumberText (static_cast<double> (value)), nullptr);
+    }
+    for (auto child : tree)
+        writeNumbersAsExactText (child);
+}
+
 // Tags are compared exactly: JUCE's own tag lookups ignore case in release
 // builds.
 std::vector<juce::XmlElement*> heldAccentElementsOf (const juce::XmlElement& root)
@@ -39,7 +55,9 @@ std::vector<juce::XmlElement*> heldAccentElementsOf (const juce::XmlElement& roo
 
 void VarnProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    const auto xml = parameterTree.copyState().createXml();
+    auto tree = parameterTree.copyState();
+    writeNumbersAsExactText (tree);
+    const auto xml = tree.createXml();
     if (xml == nullptr)
         return;
 

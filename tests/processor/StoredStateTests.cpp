@@ -1,4 +1,5 @@
 #include "support/AccentRig.h"
+#include "support/GlobalDecimalComma.h"
 #include "support/GroovePlayer.h"
 #include "support/GrooveRecords.h"
 #include "support/ProcessorHarness.h"
@@ -115,6 +116,58 @@ TEST_F (StoredState, SavedStateLoadsBackUnchanged)
     processor.getStateInformation (blob);
     fresh.setStateInformation (blob.getData(), static_cast<int> (blob.getSize()));
     EXPECT_EQ (varntest::rawValuesOf (fresh.getParameterTree()), loaded);
+    const auto queued = fresh.queuedAccentRestore();
+    ASSERT_TRUE (queued.has_value());
+    EXPECT_TRUE (queued->hold);
+}
+
+// Something in the host may give the C++ global locale a decimal comma. A
+// saved state still writes its numbers with a point and loads back bit for
+// bit, and documents that loading completes with defaults or rewrites load
+// exactly as they do under the classic locale.
+TEST_F (StoredState, NumbersKeepTheirPointUnderACommaDecimalGlobalLocale)
+{
+    auto held = varntest::stateDocument (varntest::documentValues());
+    paramNamed (*held, "accent_hold")->setAttribute ("value", 1);
+    addXml (*held, varntest::heldGrooveText (7, 2));
+
+    // Lacks the gains and every band's Q, which loading fills in.
+    auto older = varntest::stateDocument (varntest::documentValues());
+    older->removeAttribute ("varncomp_schema");
+    for (const auto* id : { "style", "input_gain_db", "output_gain_db", "sc_1_q", "sc_2_q", "sc_3_q", "sc_4_q", "sc_5_q", "sc_6_q" })
+        older->removeChildElement (paramNamed (*older, id), true);
+
+    // A hexadecimal number, which JUCE's own reader would take as -0.
+    auto hexadecimal = varntest::stateDocument (varntest::documentValues());
+    paramNamed (*hexadecimal, "threshold_db")->setAttribute ("value", "-0x1.8p4");
+
+    std::vector<juce::MemoryBlock> blobs;
+    std::vector<std::vector<float>> classicValues;
+    for (const auto* document : { held.get(), older.get(), hexadecimal.get() })
+    {
+        blobs.push_back (varntest::blobOf (*document));
+        load (blobs.back());
+        classicValues.push_back (values());
+    }
+    ASSERT_EQ (classicValues[2][0], -24.0f);
+
+    varntest::GlobalDecimalComma comma;
+    for (std::size_t i = 0; i < blobs.size(); ++i)
+    {
+        load (blobs[(i + 1) % blobs.size()]);
+        load (blobs[i]);
+        EXPECT_EQ (values(), classicValues[i]) << "document " << i;
+    }
+
+    load (blobs[0]);
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    const std::string savedText (static_cast<const char*> (saved.getData()) + 8, saved.getSize() - 8);
+    EXPECT_EQ (savedText.find (','), std::string::npos) << savedText;
+
+    VarnProcessor fresh;
+    fresh.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    EXPECT_EQ (varntest::rawValuesOf (fresh.getParameterTree()), classicValues[0]);
     const auto queued = fresh.queuedAccentRestore();
     ASSERT_TRUE (queued.has_value());
     EXPECT_TRUE (queued->hold);

@@ -103,7 +103,7 @@ std::unique_ptr<juce::XmlElement> PresetCodec::encode (const Values& values)
     // The int overload: the double one would write "9.0", which no reader accepts.
     xml->setAttribute ("version", currentVersion);
     for (std::size_t i = 0; i < presetValueCount; ++i)
-        xml->setAttribute (allIds[i], static_cast<double> (values[i]));
+        xml->setAttribute (allIds[i], exactNumberText (static_cast<double> (values[i])));
     return xml;
 }
 

@@ -14,12 +14,16 @@ bool sameBits (const PresetCodec::Values& a, const PresetCodec::Values& b)
 }
 
 // The element starts with version "9" (not "9.0"), then carries the 53
-// values in preset order, each written the way JUCE writes a float widened
-// to double: the defaults give exactly the texts typed in defaultsAsWritten.
+// values in preset order, each as the shortest text that reads back as the
+// float widened to double: the defaults give the texts typed in
+// defaultsAsWritten (JUCE's form) without the ".0" of whole numbers.
 TEST (PresetCodecEncode, WritesVersionThenEveryValueInPresetOrder)
 {
     const auto xml = PresetCodec::encode (defaultFloats());
-    const auto expected = defaultsAsWritten();
+    auto expected = defaultsAsWritten();
+    for (auto& attribute : expected)
+        if (attribute.second.ends_with (".0"))
+            attribute.second.resize (attribute.second.size() - 2);
 
     EXPECT_EQ (xml->getTagName(), "VarnCompPreset");
     EXPECT_EQ (xml->getNumChildElements(), 0);

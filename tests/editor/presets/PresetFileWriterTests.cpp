@@ -4,6 +4,7 @@
 #include "editor/presets/PresetMessages.h"
 #include "editor/presets/PresetTestSupport.h"
 #include "support/FileSizeLimit.h"
+#include "support/GlobalDecimalComma.h"
 #include "support/RowName.h"
 
 #include <cstring>
@@ -194,5 +195,29 @@ TEST_F (PresetFolderTest, RememberingCutShortFailsAndLeavesTheFileAsItWas)
                                                    });
         EXPECT_TRUE (outcome.kept()) << (existedBefore ? "replacing" : "creating") << ": " << outcome.describe();
     }
+}
+} // namespace
+
+namespace
+{
+// Something in a host may give the C++ global locale a decimal comma: presets
+// are still written with a point and load back bit for bit.
+TEST_F (PresetFolderTest, SavesAndLoadsPointNumbersUnderACommaDecimalGlobalLocale)
+{
+    auto values = defaultFloats();
+    values[0] = -23.5f;   // threshold
+    values[14] = 123.25f; // first band's frequency
+    values[16] = 0.70710677f;
+    const auto& ranges = pluginRanges();
+
+    varntest::GlobalDecimalComma comma;
+    const auto result = varncomp::writePresetFile (work.getChildFile ("Comma"), values, ranges);
+    ASSERT_TRUE (std::holds_alternative<juce::File> (result)) << std::get<const char*> (result);
+    const auto text = contentOf (std::get<juce::File> (result));
+    EXPECT_EQ (text.find (','), std::string::npos) << text;
+
+    const auto readBack = varncomp::readPresetFile (std::get<juce::File> (result), ranges);
+    ASSERT_TRUE (std::holds_alternative<PresetCodec::Values> (readBack));
+    EXPECT_EQ (std::memcmp (std::get<PresetCodec::Values> (readBack).data(), values.data(), sizeof (values)), 0);
 }
 } // namespace
