@@ -1,7 +1,9 @@
 #include "PluginHost.h"
 #include "support/ExpectedLatency.h"
 #include "support/ExpectedParameters.h"
+#include "support/GlobalDecimalComma.h"
 #include "support/GroovePlayer.h"
+#include "support/HostileXmlTexts.h"
 #include "support/StateDocuments.h"
 
 #include <gtest/gtest.h>
@@ -296,6 +298,51 @@ TEST (BuiltBundle, CorruptStateChangesNothing)
     // kept the values.
     load (plugin, defaultState);
     EXPECT_NE (parameterValues (plugin), saved.values);
+}
+
+// Texts that are not well-formed UTF-8, among them overlong forms that spell
+// markup (a recursive entity, an instruction JUCE's parser loops on, an
+// entity that would set a value), reach the plug-in through the host's own
+// state framing and change nothing.
+TEST (BuiltBundle, MalformedTextInAStateChangesNothing)
+{
+    const auto saved = savedInstanceWithNonDefaultValues();
+    ASSERT_NE (saved.plugin, nullptr);
+    auto& plugin = *saved.plugin;
+
+    for (const auto& hostileCase : varntest::hostile::stateCases())
+    {
+        SCOPED_TRACE (hostileCase.name);
+        const auto state =
+            withPluginBlob (saved.state, [&hostileCase] (const juce::MemoryBlock&) { return varntest::framedText (hostileCase.document); });
+        load (plugin, saved.state);
+        load (plugin, state);
+        EXPECT_EQ (parameterValues (plugin), saved.values);
+    }
+}
+
+// With a decimal-comma C++ global locale in the host process, the state the
+// plug-in writes still carries points and loads into a fresh instance.
+TEST (BuiltBundle, StateSavedUnderACommaDecimalGlobalLocaleLoadsIntoAFreshInstance)
+{
+    const auto saved = savedInstanceWithNonDefaultValues();
+    ASSERT_NE (saved.plugin, nullptr);
+
+    const varntest::GlobalDecimalComma comma;
+    const auto state = stateOf (*saved.plugin);
+    int valuesWithComma = 0;
+    withPluginXml (state,
+                   [&valuesWithComma] (juce::XmlElement& xml)
+                   {
+                       for (const auto* child : xml.getChildIterator())
+                           valuesWithComma += child->getStringAttribute ("value").containsChar (',') ? 1 : 0;
+                   });
+    EXPECT_EQ (valuesWithComma, 0);
+
+    auto fresh = varntest::loadBuiltPlugin();
+    ASSERT_NE (fresh, nullptr);
+    load (*fresh, state);
+    EXPECT_EQ (parameterValues (*fresh), saved.values);
 }
 
 // The held groove element of a hosted instance's state, or null.
