@@ -13,7 +13,7 @@ namespace
 using Seconds = std::chrono::duration<double>;
 
 constexpr double timeConstantSeconds = 0.1;
-constexpr auto holdTime = std::chrono::milliseconds (150);
+constexpr auto shortestHold = std::chrono::milliseconds (150);
 // 4 / 2047 undoes the Hann window's coherent gain (2047 / 2) and the halving
 // of a real sine's energy between its two bins, so a unit sine reads 0 dB.
 constexpr double magnitudeScale = 4.0 / 2047.0;
@@ -58,6 +58,9 @@ void SpectrumAnalysis::restart (double sampleRate, TimePoint now) noexcept
     fill = 0;
     lastData = now;
     decayReference = now;
+    hasArrival = false;
+    arrivalInterval = {};
+    idleSinceData = true;
 }
 
 bool SpectrumAnalysis::addFrame (const DetectorFrame& frame) noexcept
@@ -96,6 +99,9 @@ void SpectrumAnalysis::slideWindow() noexcept
 
 void SpectrumAnalysis::noteData (TimePoint now) noexcept
 {
+    if (idleSinceData)
+        noteArrival (now);
+    idleSinceData = false;
     // The decay reference moves with the data; otherwise the first decay
     // step after a long busy spell would span the whole spell and drop the
     // display to the floor at once.
@@ -103,9 +109,24 @@ void SpectrumAnalysis::noteData (TimePoint now) noexcept
     decayReference = now;
 }
 
+void SpectrumAnalysis::noteArrival (TimePoint now) noexcept
+{
+    if (hasArrival)
+        arrivalInterval = now - lastArrival;
+    lastArrival = now;
+    hasArrival = true;
+}
+
+SpectrumAnalysis::Clock::duration SpectrumAnalysis::holdTime() const noexcept
+{
+    // Twice the interval leaves room for a host whose blocks come late.
+    return std::max<Clock::duration> (shortestHold, 2 * arrivalInterval);
+}
+
 bool SpectrumAnalysis::decayWhenIdle (TimePoint now) noexcept
 {
-    if (now - lastData <= holdTime)
+    idleSinceData = true;
+    if (now - lastData <= holdTime())
         return false;
 
     const double elapsed = std::chrono::duration_cast<Seconds> (now - decayReference).count();

@@ -19,8 +19,11 @@ namespace varncomp
 // windowed, transformed per channel, turned into a dB spectrum of the mean
 // power of both channels and folded into the smoothed spectrum by a one-pole
 // step with a 100 ms time constant per hop. When the data stops, the
-// display holds for 150 ms and then falls towards the floor with the same
-// time constant, measured from the last data.
+// display holds and then falls towards the floor with the same time
+// constant, measured from the last data. The hold is 150 ms, or twice the
+// last interval between arrivals of data when that is longer: a host with
+// large buffers hands over its blocks less often than every 150 ms, and the
+// display, and its window, must last from one block to the next.
 //
 // About 100 kB with no heap memory: meant to live on the worker thread's
 // own stack.
@@ -50,12 +53,14 @@ public:
     bool addFrame (const DetectorFrame& frame) noexcept;
 
     // Frames were consumed in the pass that ended at `now`: the hold period
-    // and the decay both count from here.
+    // and the decay both count from here. The first such pass after an idle
+    // one is an arrival.
     void noteData (TimePoint now) noexcept;
 
-    // An idle pass at `now`: after 150 ms without data, one decay step from
-    // the previous step (or the last data) to now. True when the spectrum
-    // changed and should be published.
+    // An idle pass at `now`: once the hold has passed without data, one decay
+    // step from the previous step (or the last data) to now, which also
+    // empties the window. True when the spectrum changed and should be
+    // published.
     bool decayWhenIdle (TimePoint now) noexcept;
 
     const Bins& smoothedDb() const noexcept { return smoothed; }
@@ -70,6 +75,8 @@ public:
 private:
     void analyseWindow() noexcept;
     void slideWindow() noexcept;
+    void noteArrival (TimePoint now) noexcept;
+    Clock::duration holdTime() const noexcept;
 
     using ComplexWindow = std::array<std::complex<double>, windowSize>;
 
@@ -83,6 +90,10 @@ private:
     float coefficient = 0.0f;
     TimePoint lastData {};
     TimePoint decayReference {};
+    TimePoint lastArrival {};
+    Clock::duration arrivalInterval {};
+    bool hasArrival = false;
+    bool idleSinceData = true;
 };
 
 } // namespace varncomp

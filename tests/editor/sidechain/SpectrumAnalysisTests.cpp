@@ -142,6 +142,60 @@ TEST (SpectrumAnalysis, HoldsThenDecaysFromTheLastData)
     }
 }
 
+// Data arriving in bursts: the hold lasts max(150 ms, 2 x the interval
+// between the last two arrivals), counted from the last data; then the
+// decay runs as ever from the last data, -120 + (S0 + 120) e^(-t / 0.1), and
+// empties the window.
+TEST (SpectrumAnalysis, HoldsForTwiceTheLastIntervalBetweenArrivals)
+{
+    struct Row
+    {
+        std::chrono::milliseconds interval;
+        std::chrono::milliseconds hold;
+    };
+    for (const auto& row : { Row { 10ms, 150ms }, Row { 75ms, 150ms }, Row { 100ms, 200ms }, Row { 186ms, 372ms } })
+    {
+        SCOPED_TRACE (row.interval.count());
+        const auto analysis = settledOn (varncomp::test::binCentreHz (64.0, 48000.0));
+        const SpectrumAnalysis::TimePoint first { 10s };
+        analysis->noteData (first);
+        EXPECT_FALSE (analysis->decayWhenIdle (first + 5ms));
+        const auto lastData = first + row.interval;
+        analysis->noteData (lastData);
+        const float s0 = analysis->smoothedDb()[64];
+
+        EXPECT_FALSE (analysis->decayWhenIdle (lastData + row.hold));
+        EXPECT_EQ (analysis->smoothedDb()[64], s0);
+        EXPECT_TRUE (analysis->decayWhenIdle (lastData + row.hold + 1ms));
+        const double seconds = std::chrono::duration<double> (row.hold + 1ms).count();
+        EXPECT_NEAR (analysis->smoothedDb()[64], -120.0 + (s0 + 120.0) * std::exp (-seconds / 0.1), 1.0e-3);
+
+        varncomp::test::SineFrames sine;
+        EXPECT_EQ (feedUntilAnalyses (*analysis, sine, 1), 2048);
+    }
+}
+
+// Only the first data after an idle pass is an arrival: a busy spell of
+// back-to-back passes does not shorten the interval. A gap inside the hold
+// keeps the window: after an analysis 1024 samples wait in it, so 1024 more
+// complete the next one.
+TEST (SpectrumAnalysis, KeepsItsWindowAcrossAGapBetweenArrivals)
+{
+    const auto analysis = settledOn (varncomp::test::binCentreHz (64.0, 48000.0));
+    const SpectrumAnalysis::TimePoint first { 10s };
+    analysis->noteData (first);
+    EXPECT_FALSE (analysis->decayWhenIdle (first + 5ms));
+    const auto second = first + 186ms;
+    analysis->noteData (second);
+    analysis->noteData (second + 1ms);
+    const float s0 = analysis->smoothedDb()[64];
+
+    EXPECT_FALSE (analysis->decayWhenIdle (second + 1ms + 300ms));
+    EXPECT_EQ (analysis->smoothedDb()[64], s0);
+    varncomp::test::SineFrames sine { varncomp::test::binCentreHz (64.0, 48000.0) };
+    EXPECT_EQ (feedUntilAnalyses (*analysis, sine, 1), 1024);
+}
+
 TEST (SpectrumAnalysis, RestartGoesBackToTheFloor)
 {
     const auto analysis = settledOn (1000.0);

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -30,11 +32,12 @@ struct ConsumerRig
     std::unique_ptr<DetectorSpectrum> spectrum = std::make_unique<DetectorSpectrum>();
     ScriptedClock clock;
     std::unique_ptr<SpectrumConsumer> consumer;
-    varncomp::test::SineFrames sine { varncomp::test::binCentreHz (64.0, 48000.0) };
+    varncomp::test::SineFrames sine;
 
-    ConsumerRig()
+    explicit ConsumerRig (double rate = 48000.0, double amplitude = 1.0)
+        : sine { varncomp::test::binCentreHz (64.0, rate), rate, amplitude }
     {
-        spectrum->setSampleRate (48000.0);
+        spectrum->setSampleRate (rate);
         spectrum->setActive (true);
         consumer = std::make_unique<SpectrumConsumer> (*spectrum, clock.time);
     }
@@ -133,4 +136,120 @@ TEST (SpectrumConsumer, DecayAfterABusySpellCountsFromTheLastData)
     rig.clock.time = lastData + 200ms;
     EXPECT_FALSE (rig.pass());
     EXPECT_NEAR (rig.publishedBin (64), -120.0 + (s0 + 120.0) * std::exp (-2.0), 1.0e-3);
+}
+
+namespace
+{
+using Nanoseconds = std::chrono::nanoseconds;
+
+// A host that hands the plug-in one block of the sine every blockSize / rate
+// seconds, beside a worker that passes back to back while frames wait and
+// otherwise every 5 ms, as the thread does. Blocks are seen at the first
+// pass at or after their time.
+struct HostRun
+{
+    ConsumerRig& rig;
+    int blockSize;
+    double rate;
+    SpectrumConsumer::TimePoint start = rig.clock.time;
+    std::uint64_t blocks = 0;
+    std::vector<SpectrumConsumer::TimePoint> arrivals;
+
+    SpectrumConsumer::TimePoint blockTime (std::uint64_t block) const
+    {
+        const double seconds = static_cast<double> (block) * blockSize / rate;
+        return start + std::chrono::duration_cast<Nanoseconds> (std::chrono::duration<double> (seconds));
+    }
+
+    // Runs the host and the worker until `end`, calling check() after every pass.
+    template <typename Check>
+    void runUntil (SpectrumConsumer::TimePoint end, Check&& check)
+    {
+        while (rig.clock.time < end)
+        {
+            if (blockTime (blocks) <= rig.clock.time)
+            {
+                rig.pushSine (blockSize);
+                arrivals.push_back (rig.clock.time);
+                ++blocks;
+            }
+            const bool busy = rig.pass();
+            check();
+            if (! busy)
+                rig.clock.time += 5ms;
+        }
+    }
+};
+
+// The decay once the hold is over: -120 + (S0 + 120) e^(-t / 0.1), t
+// in seconds from the last data.
+double decayedDb (float s0, Nanoseconds sinceLastData)
+{
+    return -120.0 + (s0 + 120.0) * std::exp (-std::chrono::duration<double> (sinceLastData).count() / 0.1);
+}
+} // namespace
+
+// A sine of amplitude 0.5 at a bin centre reads 20 log10 0.5 = -6.02 dB in
+// its bin. Hosts that call the plug-in less often than every 150 ms (8192
+// frames at 44.1 kHz are 185.8 ms apart, at 48 kHz 170.7 ms, 4096 at
+// 22.05 kHz 185.8 ms) must not see the display fall between their blocks:
+// it holds for twice the last interval between arrivals and keeps its
+// window across the gap. After the last block it holds for
+// H = max(150 ms, 2 x that interval) and then decays as ever, from the last
+// data, emptying the window.
+TEST (SpectrumConsumer, ReadsTrueLevelsBetweenTheBlocksOfAnyHost)
+{
+    struct Row
+    {
+        const char* name;
+        int blockSize;
+        double rate;
+    };
+    constexpr double sineDb = -6.0206;
+    for (const auto& row : { Row { "512 at 48 kHz", 512, 48000.0 }, Row { "8192 at 44.1 kHz", 8192, 44100.0 },
+                             Row { "8192 at 48 kHz", 8192, 48000.0 }, Row { "4096 at 22.05 kHz", 4096, 22050.0 } })
+    {
+        SCOPED_TRACE (row.name);
+        ConsumerRig rig (row.rate, 0.5);
+        HostRun host { rig, row.blockSize, row.rate };
+
+        // Settled: from the floor, 34 hops of 1024 frames bring the bin
+        // within 0.1 dB at 48 kHz (0.807886^34 of 114 dB), fewer at lower
+        // rates: under a second of audio, well inside the first 3 s.
+        host.runUntil (host.start + 3s, [] {});
+        float lowest = 0.0f;
+        float highest = -200.0f;
+        host.runUntil (host.start + 5s,
+                       [&]
+                       {
+                           lowest = std::min (lowest, rig.publishedBin (64));
+                           highest = std::max (highest, rig.publishedBin (64));
+                       });
+        EXPECT_NEAR (lowest, sineDb, 0.5);
+        EXPECT_NEAR (highest, sineDb, 0.5);
+
+        // The data stops.
+        ASSERT_GE (host.arrivals.size(), 2u);
+        const auto lastData = host.arrivals.back();
+        const auto lastInterval = lastData - host.arrivals[host.arrivals.size() - 2];
+        const auto hold = std::max<Nanoseconds> (150ms, 2 * lastInterval);
+        const float s0 = rig.publishedBin (64);
+
+        rig.clock.time = lastData + hold;
+        EXPECT_FALSE (rig.pass());
+        EXPECT_EQ (rig.publishedBin (64), s0);
+
+        for (const auto after : { hold + 1ms, hold + 100ms })
+        {
+            rig.clock.time = lastData + after;
+            EXPECT_FALSE (rig.pass());
+            EXPECT_NEAR (rig.publishedBin (64), decayedDb (s0, after), 1.0e-3) << after.count();
+        }
+
+        // The decay emptied the window: 1024 new frames complete none.
+        const float decayed = rig.publishedBin (64);
+        rig.pushSine (1024);
+        EXPECT_TRUE (rig.pass());
+        EXPECT_EQ (rig.publishedBin (64), decayed);
+    }
 }
