@@ -22,6 +22,45 @@ void setFromHost (juce::RangedAudioParameter& parameter, float value)
 {
     parameter.setValueNotifyingHost (parameter.convertTo0to1 (value));
 }
+
+void endGestures (juce::RangedAudioParameter* frequency, juce::RangedAudioParameter* gain)
+{
+    for (auto* parameter : { frequency, gain })
+        if (parameter != nullptr)
+            parameter->endChangeGesture();
+}
+
+bool isSameGrab (const GraphDrag& drag, const GraphDrag& grabbed) noexcept
+{
+    return drag.armed && drag.hasGain == grabbed.hasGain && drag.frequencyParameter == grabbed.frequencyParameter &&
+           drag.gainParameter == grabbed.gainParameter;
+}
+
+// A host may end the drag while it hears a begin (hiding or resizing the
+// window calls finishDrag, which then finds no gesture to end). The drag is
+// checked after each begin; once it is gone, the gestures begun so far end
+// here, after their begins have reached every listener.
+bool beginGestures (GraphDrag& drag)
+{
+    const auto grabbed = drag;
+    grabbed.frequencyParameter->beginChangeGesture();
+    if (! isSameGrab (drag, grabbed))
+    {
+        endGestures (grabbed.frequencyParameter, nullptr);
+        return false;
+    }
+    if (grabbed.hasGain)
+    {
+        grabbed.gainParameter->beginChangeGesture();
+        if (! isSameGrab (drag, grabbed))
+        {
+            endGestures (grabbed.frequencyParameter, grabbed.gainParameter);
+            return false;
+        }
+    }
+    drag.gesturesActive = true;
+    return true;
+}
 } // namespace
 
 bool acceptsClick (bool leftButton, bool sidechainControlsFit, juce::Rectangle<float> graph, juce::Point<float> position) noexcept
@@ -80,12 +119,8 @@ void dragTo (GraphDrag& drag, juce::Point<float> position)
     const auto offset = position - drag.downPosition;
     if (! drag.gesturesActive)
     {
-        if (std::hypot (offset.x, offset.y) < dragThreshold)
+        if (std::hypot (offset.x, offset.y) < dragThreshold || ! beginGestures (drag))
             return;
-        drag.frequencyParameter->beginChangeGesture();
-        if (drag.hasGain)
-            drag.gainParameter->beginChangeGesture();
-        drag.gesturesActive = true;
     }
 
     setFromHost (*drag.frequencyParameter, draggedFrequency (drag.startFrequency, offset.x, drag.graphBounds.getWidth()));
@@ -98,12 +133,8 @@ void finishDrag (GraphDrag& drag)
     // Cleared first, so a host that calls back into the editor while a
     // gesture ends finds nothing left to end.
     const auto ending = std::exchange (drag, GraphDrag {});
-    if (! ending.gesturesActive)
-        return;
-    if (ending.frequencyParameter != nullptr)
-        ending.frequencyParameter->endChangeGesture();
-    if (ending.hasGain && ending.gainParameter != nullptr)
-        ending.gainParameter->endChangeGesture();
+    if (ending.gesturesActive)
+        endGestures (ending.frequencyParameter, ending.hasGain ? ending.gainParameter : nullptr);
 }
 
 } // namespace varncomp::sidechain_graph

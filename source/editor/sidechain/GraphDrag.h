@@ -43,7 +43,8 @@ bool dragIsStale (const GraphDrag& drag, bool sidechainControlsFit, juce::Rectan
 
 // Follows the mouse: after 2 px of movement the gestures begin (frequency,
 // and gain for shapes with gain), then the values follow the distance from
-// the mouse-down point. Does nothing unless armed.
+// the mouse-down point. Does nothing unless armed. A listener that ends the
+// drag while it hears a begin stops it there, the begun gestures ended.
 void dragTo (GraphDrag& drag, juce::Point<float> position);
 
 // Ends the begun gestures, each exactly once, and clears the drag.

@@ -1,5 +1,7 @@
 #include "editor/sidechain/GraphDrag.h"
 
+#include "editor/controls/ParameterEventRecorder.h"
+#include "editor/sidechain/GestureBeginReaction.h"
 #include "editor/sidechain/GestureCounter.h"
 #include "processor/PluginProcessor.h"
 
@@ -14,7 +16,10 @@ namespace
 {
 namespace graph = varncomp::sidechain_graph;
 using varncomp::GraphDrag;
+using varncomp::test::GestureBeginReaction;
 using varncomp::test::GestureCounter;
+using varntest::ParameterEvent;
+using varntest::ParameterEventRecorder;
 
 const juce::Rectangle<float> graphAt1000x820 { 350.0f, 623.0f, 620.0f, 174.0f };
 // Band 1's 1 kHz node at 0 dB: (701.12, 710).
@@ -158,4 +163,44 @@ TEST (SidechainGraphDrag, ArmingRecordsTheBandAndItsStartValues)
     EXPECT_NEAR (drag.startGain, -6.0f, 1.0e-4f);
     EXPECT_EQ (drag.frequencyParameter, &rig.frequency);
     EXPECT_EQ (drag.gainParameter, &rig.gain);
+}
+
+// A host that ends the drag while it hears a gesture begin (by hiding or
+// resizing the window) stops the drag there: nothing is set, and what began
+// ends once, each end after its begin as every listener hears them.
+TEST (SidechainGraphDrag, EndedWhileAGestureBeginsStopsAndEndsWhatBegan)
+{
+    struct Row
+    {
+        std::string name;
+        int shapeId;
+        const char* endingAt;
+        std::vector<ParameterEvent> heard;
+    };
+    const ParameterEvent beginFrequency { ParameterEvent::begin, "sc_1_freq" }, endFrequency { ParameterEvent::end, "sc_1_freq" };
+    const ParameterEvent beginGain { ParameterEvent::begin, "sc_1_gain" }, endGain { ParameterEvent::end, "sc_1_gain" };
+    const Row rows[] {
+        { "a bell, at the frequency's begin", 2, "sc_1_freq", { beginFrequency, endFrequency } },
+        { "a bell, at the gain's begin", 2, "sc_1_gain", { beginFrequency, beginGain, endFrequency, endGain } },
+        { "a notch, at its only begin", 7, "sc_1_freq", { beginFrequency, endFrequency } },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        DragRig rig;
+        auto drag = rig.grab (row.shapeId);
+        GestureBeginReaction host (*rig.state.getParameter (row.endingAt), [&drag] { graph::finishDrag (drag); });
+        ParameterEventRecorder heard (*rig.processor);
+
+        graph::dragTo (drag, bandOneNode + juce::Point<float> (62.0f, -40.0f));
+        EXPECT_FALSE (drag.armed);
+        graph::dragTo (drag, bandOneNode + juce::Point<float> (120.0f, -80.0f));
+        graph::finishDrag (drag);
+
+        EXPECT_EQ (heard.events(), row.heard);
+        EXPECT_EQ (rig.frequencyEdits.begins, rig.frequencyEdits.ends);
+        EXPECT_EQ (rig.gainEdits.begins, rig.gainEdits.ends);
+        EXPECT_EQ (rig.frequencyHz(), 1000.0f);
+        EXPECT_EQ (rig.gainDb(), 0.0f);
+    }
 }

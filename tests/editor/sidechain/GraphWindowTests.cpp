@@ -1,17 +1,24 @@
+#include "editor/controls/ParameterEventRecorder.h"
+#include "editor/sidechain/GestureBeginReaction.h"
 #include "editor/sidechain/GestureCounter.h"
 #include "editor/window/VarnEditor.h"
 #include "processor/PluginProcessor.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
 {
+using varncomp::test::GestureBeginReaction;
 using varncomp::test::GestureCounter;
+using varntest::ParameterEvent;
+using varntest::ParameterEventRecorder;
 
 // Band 1's node for a 1 kHz, 0 dB Bell at 1000 x 820: x = 350 + 620 ln 50 /
 // ln 1000 = 701.12, y = the graph's centre line, 623 + 174 / 2 = 710.
@@ -51,6 +58,10 @@ struct GraphWindow
         editor->addToDesktop (0);
         editor->setVisible (true);
         panel().setSidechainOpen (true);
+        // The system's mouse is one for the whole process: a window closed
+        // with its button held leaves it down, so every window starts with
+        // the button released, away from the graph.
+        up ({ 2.0f, 2.0f });
     }
 
     ~GraphWindow() { editor.reset(); }
@@ -181,5 +192,61 @@ TEST (SidechainGraphWindow, EveryCancelEndsTheGesturesOnce)
         EXPECT_EQ (window.frequencyEdits.ends, 1);
         EXPECT_EQ (window.gainEdits.ends, 1);
         EXPECT_EQ (parameterValue (*window.processor, "sc_1_freq"), frequency);
+    }
+}
+
+// A host that hides or resizes the window while it hears a drag's gesture
+// begin: the drag stops without a crash, nothing moves, and each begun
+// gesture ends once, after its begin.
+TEST (SidechainGraphWindow, AHostReactingToTheBeginEndsTheDragCleanly)
+{
+    struct Row
+    {
+        std::string name;
+        const char* reactingTo;
+        std::function<void (GraphWindow&)> react;
+        int gainGestures;
+    };
+    const auto hide = [] (GraphWindow& w) { w.panel().setVisible (false); };
+    const auto resize = [] (GraphWindow& w) { w.editor->setSize (1100, 820); };
+    const Row rows[] {
+        { "hidden at the frequency's begin", "sc_1_freq", hide, 0 },
+        { "resized at the frequency's begin", "sc_1_freq", resize, 0 },
+        { "hidden at the gain's begin", "sc_1_gain", hide, 1 },
+        { "resized at the gain's begin", "sc_1_gain", resize, 1 },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        GraphWindow window;
+        bool reacted = false;
+        GestureBeginReaction host (*window.processor->getParameterTree().getParameter (row.reactingTo),
+                                   [&]
+                                   {
+                                       if (! std::exchange (reacted, true))
+                                           row.react (window);
+                                   });
+        ParameterEventRecorder heard (*window.processor);
+
+        window.down (bandOneNode);
+        window.drag (bandOneNode + juce::Point<float> (62.0f, -10.0f));
+        window.drag (bandOneNode + juce::Point<float> (120.0f, -40.0f));
+        window.up (bandOneNode + juce::Point<float> (120.0f, -40.0f));
+
+        EXPECT_TRUE (reacted);
+        EXPECT_EQ (window.frequencyEdits.begins, 1);
+        EXPECT_EQ (window.frequencyEdits.ends, 1);
+        EXPECT_EQ (window.gainEdits.begins, row.gainGestures);
+        EXPECT_EQ (window.gainEdits.ends, row.gainGestures);
+        for (const char* id : { "sc_1_freq", "sc_1_gain" })
+        {
+            const auto& events = heard.events();
+            const auto begin = std::find (events.begin(), events.end(), ParameterEvent { ParameterEvent::begin, id });
+            const auto end = std::find (events.begin(), events.end(), ParameterEvent { ParameterEvent::end, id });
+            EXPECT_EQ (begin == events.end(), end == events.end()) << id;
+            EXPECT_TRUE (begin <= end) << id << ": the end comes after the begin";
+        }
+        EXPECT_EQ (parameterValue (*window.processor, "sc_1_freq"), 1000.0f);
+        EXPECT_EQ (parameterValue (*window.processor, "sc_1_gain"), 0.0f);
     }
 }
