@@ -17,9 +17,8 @@ std::unique_ptr<SliderAttachment> attachWithValueText (juce::AudioProcessorValue
     if (tree.getParameter (id) == nullptr)
         return {};
 
-    auto attachment = attachKnob (tree, id, knob);
+    auto attachment = attachKnob (tree, id, knob, words);
     knob.textFromValueFunction = std::move (valueText);
-    knob.valueFromTextFunction = readingKnobWordsFirst (words, std::move (knob.valueFromTextFunction));
     knob.updateText();
     return attachment;
 }

@@ -16,8 +16,8 @@ void makeRotaryWithTextBox (juce::Slider& knob, int boxWidth, int boxHeight);
 
 // Attaches `knob` to parameter `id` (nothing when the tree lacks it), then
 // puts the knob's own text rule in place of the attachment's and reads
-// typed text with the knob's own words first, then the guarded parameter
-// parser; refreshes the text.
+// typed text with the knob's own words first, then as a number (text that
+// is neither changes nothing); refreshes the text.
 std::unique_ptr<SliderAttachment> attachWithValueText (juce::AudioProcessorValueTreeState& tree, const juce::String& id, juce::Slider& knob,
                                                        std::function<juce::String (double)> valueText, KnobWords words = KnobWords::none);
 

@@ -1,9 +1,8 @@
 #include "editor/controls/KnobWordReaders.h"
 
+#include "editor/controls/TypedNumber.h"
 #include "editor/controls/ValueTexts.h"
 
-#include <charconv>
-#include <cmath>
 #include <string>
 
 namespace varncomp
@@ -11,26 +10,13 @@ namespace varncomp
 
 namespace
 {
-// The whole text as a finite plain decimal number, read without the process
-// locale.
-std::optional<double> wholeNumber (const juce::String& text)
-{
-    const auto digits = text.trim().toStdString();
-    double value = 0.0;
-    const auto* end = digits.data() + digits.size();
-    const auto [stop, error] = std::from_chars (digits.data(), end, value, std::chars_format::fixed);
-    if (digits.empty() || error != std::errc() || stop != end || ! std::isfinite (value))
-        return std::nullopt;
-    return value;
-}
-
 // "N%" or "N" read as the fraction N / 100.
 std::optional<double> percentage (const juce::String& text)
 {
     auto number = text.trim();
     if (number.endsWithChar ('%'))
         number = number.dropLastCharacters (1);
-    if (const auto value = wholeNumber (number))
+    if (const auto value = readWholeNumber (number))
         return *value / 100.0;
     return std::nullopt;
 }

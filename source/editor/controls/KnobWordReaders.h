@@ -25,7 +25,7 @@ std::optional<double> readKnobWords (KnobWords words, const juce::String& text);
 using ValueFromText = std::function<double (const juce::String&)>;
 
 // A reader that tries the knob's own words and hands anything else to `next`
-// (the parameter's parser, or a wrapper of it).
+// (the typed-number reader).
 ValueFromText readingKnobWordsFirst (KnobWords words, ValueFromText next);
 
 } // namespace varncomp

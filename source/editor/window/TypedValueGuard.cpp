@@ -1,28 +1,27 @@
 #include "editor/window/TypedValueGuard.h"
 
-#include <cmath>
+#include "editor/controls/TypedNumber.h"
 
 namespace varncomp
 {
 
-namespace
+ValueFromText typedTextReader (juce::Slider& knob, KnobWords words)
 {
-void keepValueOnNonFiniteText (juce::Slider& knob)
-{
-    auto reader = knob.valueFromTextFunction;
-    knob.valueFromTextFunction = [reader = std::move (reader), &knob] (const juce::String& text)
+    auto read =
+        readingKnobWordsFirst (words, [&knob] (const juce::String& text) { return readLeadingNumber (text).value_or (knob.getValue()); });
+    return [&knob, read = std::move (read)] (const juce::String& text)
     {
-        const double value = reader != nullptr ? reader (text) : text.getDoubleValue();
-        return std::isfinite (value) ? value : knob.getValue();
+        // Held to the range here, so that no huge number reaches the
+        // parameter's single-precision arithmetic.
+        return juce::jlimit (knob.getMinimum(), knob.getMaximum(), read (text));
     };
 }
-} // namespace
 
-std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachKnob (juce::AudioProcessorValueTreeState& state,
-                                                                                  const juce::String& parameterId, juce::Slider& knob)
+std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>
+attachKnob (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, juce::Slider& knob, KnobWords words)
 {
     auto attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId, knob);
-    keepValueOnNonFiniteText (knob);
+    knob.valueFromTextFunction = typedTextReader (knob, words);
     return attachment;
 }
 

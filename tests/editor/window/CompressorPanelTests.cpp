@@ -292,7 +292,7 @@ TEST (CompressorPanelKnobs, TypedTextThatIsNoNumberChangesNothing)
     for (int i = 0; i < rig.processor->getParameters().size(); ++i)
         EXPECT_TRUE (std::isfinite (rig.processor->getParameters()[i]->getValue())) << i;
 
-    // Text that is a number still goes through the parameter's own reader.
+    // Text that is a number still sets the knob, its unit ignored.
     textBoxOf (panel.saturationAmountSlider)->setText ("30 %", juce::sendNotificationSync);
     EXPECT_FLOAT_EQ (rig.rawValue ("saturation_amount"), 30.0f);
 }
