@@ -1,3 +1,6 @@
+#include "ControlRig.h"
+
+#include "editor/controls/KnobWordReaders.h"
 #include "editor/controls/ParameterEventRecorder.h"
 #include "editor/support/EditorRig.h"
 
@@ -12,17 +15,11 @@
 
 namespace
 {
+using varncomp::KnobWords;
 using varncomp::test::EditorRig;
+using varntest::boxText;
 using varntest::ParameterEventRecorder;
-
-// What a knob makes of typed text: its words set their values, plain
-// numbers set themselves, Surprise reads "N%" as N / 100.
-enum class Words
-{
-    none,
-    mute,
-    surprise
-};
+using varntest::typeInto;
 
 // Every knob with a text box, its parameter's range (from the parameter
 // layout) and a start value that no row below gives, so that a row that
@@ -33,7 +30,7 @@ struct Knob
     std::string id;
     double low, high;
     double start;
-    Words words = Words::none;
+    KnobWords words = KnobWords::none;
 };
 
 std::vector<Knob> everyKnobWithATextBox()
@@ -46,14 +43,14 @@ std::vector<Knob> everyKnobWithATextBox()
         { "ATTACK", "attack_ms", 0.005, 250.0, 3.0 },
         { "RELEASE", "release_ms", 10.0, 2500.0, 333.0 },
         { "HOLD", "hold_ms", 0.0, 500.0, 77.0 },
-        { "WET", "wet_db", -60.0, 36.0, -7.0, Words::mute },
-        { "DRY", "dry_db", -60.0, 12.0, -21.0, Words::mute },
+        { "WET", "wet_db", -60.0, 36.0, -7.0, KnobWords::mute },
+        { "DRY", "dry_db", -60.0, 12.0, -21.0, KnobWords::mute },
         { "INPUT", "input_gain_db", -24.0, 24.0, 3.0 },
         { "OUTPUT", "output_gain_db", -24.0, 24.0, -5.0 },
         { "Stereo Link", "stereo_link", 0.0, 100.0, 66.0 },
         { "Saturation Amount", "saturation_amount", 0.0, 100.0, 41.0 },
         { "Accent Memory Bars", "accent_memory_bars", 1.0, 8.0, 3.0 },
-        { "Accent Surprise", "accent_surprise", -1.0, 1.0, -0.3, Words::surprise },
+        { "Accent Surprise", "accent_surprise", -1.0, 1.0, -0.3, KnobWords::surprise },
         { "Accent Depth", "accent_depth", 0.0, 12.0, 2.5 },
         { "Accent Tolerance", "accent_tolerance", 0.0, 100.0, 73.0 },
     };
@@ -111,15 +108,17 @@ const Typed typedTexts[] {
     { "8 bars", 8.0, 8.0, 8.0 },
 };
 
-std::optional<double> said (const Typed& typed, Words words)
+// Words the knob shows read as their values; plain numbers set
+// themselves, and Surprise reads "N%" as N / 100.
+std::optional<double> said (const Typed& typed, KnobWords words)
 {
     switch (words)
     {
-        case Words::mute:
+        case KnobWords::mute:
             return typed.wetDry;
-        case Words::surprise:
+        case KnobWords::surprise:
             return typed.surprise;
-        case Words::none:
+        case KnobWords::none:
             break;
     }
     return typed.plain;
@@ -134,13 +133,6 @@ juce::Slider& knobNamed (varncomp::CompressorPanel& panel, const std::string& na
     throw std::runtime_error ("no knob named " + name);
 }
 
-juce::Label& boxOf (juce::Slider& knob)
-{
-    for (auto* child : knob.getChildren())
-        if (auto* label = dynamic_cast<juce::Label*> (child))
-            return *label;
-    throw std::runtime_error ("no text box on " + knob.getName().toStdString());
-}
 } // namespace
 
 // Each text typed into each knob's box, committed as pressing return does:
@@ -166,10 +158,10 @@ TEST (TypedKnobText, SetsTheValueItSaysOrChangesNothing)
             SCOPED_TRACE (knob.name + " <- \"" + typed.text + "\"");
             auto& slider = knobNamed (panel, knob.name);
             rig.setRawValue (knob.id, static_cast<float> (knob.start));
-            const auto shownBefore = boxOf (slider).getText();
+            const auto shownBefore = boxText (slider);
             ParameterEventRecorder heard (*rig.processor);
 
-            boxOf (slider).setText (typed.text, juce::sendNotificationSync);
+            typeInto (slider, typed.text);
 
             const double now = rig.rawValue (knob.id);
             if (const auto value = said (typed, knob.words))
@@ -181,7 +173,7 @@ TEST (TypedKnobText, SetsTheValueItSaysOrChangesNothing)
             {
                 EXPECT_NEAR (now, knob.start, 1.0e-4 * std::max (1.0, std::abs (knob.start)));
                 EXPECT_TRUE (heard.events().empty()) << "the host hears nothing";
-                EXPECT_EQ (boxOf (slider).getText(), shownBefore);
+                EXPECT_EQ (boxText (slider), shownBefore);
             }
         }
 }
