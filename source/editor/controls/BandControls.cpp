@@ -2,6 +2,8 @@
 
 #include "editor/controls/BandEnablement.h"
 #include "editor/controls/BandShapes.h"
+#include "editor/controls/ControlProperties.h"
+#include "editor/controls/ParameterStart.h"
 #include "editor/controls/ValueTexts.h"
 #include "editor/look/Palette.h"
 
@@ -103,8 +105,11 @@ std::unique_ptr<ComboBoxAttachment> configureSlopeMenu (std::size_t band, juce::
     host.addTracked (menu, false);
 
     const auto id = bandParameterId (band, "slope");
-    if (tree.getParameter (id) == nullptr)
+    const auto* slope = tree.getParameter (id);
+    if (slope == nullptr)
         return {};
+    // 12 dB/oct: a cut band nobody has touched is not drawn as used.
+    setDefaultChoiceId (menu, defaultChoiceMenuId (*slope));
     return std::make_unique<ComboBoxAttachment> (tree, id, menu);
 }
 

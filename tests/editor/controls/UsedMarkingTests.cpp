@@ -3,6 +3,9 @@
 
 #include "editor/controls/ControlProperties.h"
 #include "editor/look/Palette.h"
+#include "editor/look/SteelLookAndFeel.h"
+#include "editor/look/UsedState.h"
+#include "editor/support/ImageProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -145,5 +148,50 @@ TEST (UsedMarking, ClearingLeavesOnlyTheAccentKnobsMarked)
         EXPECT_EQ (varncomp::isMarkedUsed (*child), accentKnobs.contains (child->getName())) << child->getName();
     for (auto& caption : rig.mainLabels)
         EXPECT_EQ (captionColour (caption), varncomp::muted) << caption.getText();
+}
+
+// A cut band's slope menu left at 12 dB/oct, the parameters' default, is
+// untouched: not drawn lit, and unlit again once the marks are cleared.
+TEST (UsedMarking, SlopeMenusCountTheirDefaultSlopeAsUntouched)
+{
+    varncomp::SteelLookAndFeel look;
+    ControlRig rig;
+    rig.panel.setLookAndFeel (&look);
+    rig.setParameter ("sc_1_shape", 2.0f);     // Low Cut
+    rig.setParameter ("sc_2_shape_ext", 1.0f); // High Cut
+    rig.sidechainShown = true;
+    for (std::size_t b = 0; b < 6; ++b)
+    {
+        EXPECT_EQ (varncomp::defaultChoiceIdOf (rig.bandSlopeBoxes[b]), 2) << b;
+        EXPECT_EQ (rig.bandSlopeBoxes[b].getSelectedId(), 2) << b;
+        EXPECT_FALSE (varncomp::isComboBoxUsed (rig.bandSlopeBoxes[b])) << b;
+    }
+
+    // Drawn as the look draws an untouched menu: the same menu with its
+    // selection as the default paints the same pixels; a marked one does not.
+    auto& lowCut = rig.bandSlopeBoxes[0];
+    rig.bandShapeBoxes[0].setSelectedId (3, juce::dontSendNotification);
+    rig.selectSidechainBand (0);
+    lowCut.setSize (64, 25);
+    ASSERT_TRUE (lowCut.isEnabled());
+    const auto paintMenu = [&lowCut] { return lowCut.createComponentSnapshot (lowCut.getLocalBounds()); };
+    const auto untouched = paintMenu();
+    rig.markControlUsed (&lowCut);
+    const auto marked = paintMenu();
+    rig.clearAllUsedStates();
+    const auto cleared = paintMenu();
+    EXPECT_FALSE (varncomp::isComboBoxUsed (lowCut));
+
+    // The capsule's body below the text: dark steel untouched, orange lit.
+    const int x = 8, y = 21;
+    EXPECT_TRUE (varncomp::test::pixelNear (untouched, x, y, cleared.getPixelAt (x, y), 0));
+    EXPECT_GT (marked.getPixelAt (x, y).getRed(), marked.getPixelAt (x, y).getBlue() + 60);
+    EXPECT_LT (untouched.getPixelAt (x, y).getRed(), untouched.getPixelAt (x, y).getBlue());
+
+    // A slope other than 12 dB/oct is a choice the menu shows as used.
+    lowCut.setSelectedId (4, juce::sendNotificationSync);
+    rig.clearAllUsedStates();
+    EXPECT_TRUE (varncomp::isComboBoxUsed (lowCut));
+    rig.panel.setLookAndFeel (nullptr);
 }
 } // namespace
