@@ -110,7 +110,9 @@ std::unique_ptr<ComboBoxAttachment> configureSlopeMenu (std::size_t band, juce::
         return {};
     // 12 dB/oct: a cut band nobody has touched is not drawn as used.
     setDefaultChoiceId (menu, defaultChoiceMenuId (*slope));
-    return std::make_unique<ComboBoxAttachment> (tree, id, menu);
+    auto attachment = std::make_unique<ComboBoxAttachment> (tree, id, menu);
+    showParameterChoice (menu, *slope);
+    return attachment;
 }
 
 std::unique_ptr<SliderAttachment> configureBandKnob (std::size_t band, std::size_t knob, juce::Slider& slider,

@@ -1,5 +1,6 @@
 #include "editor/window/TypedValueGuard.h"
 
+#include "editor/controls/ParameterStart.h"
 #include "editor/controls/TypedNumber.h"
 
 namespace varncomp
@@ -21,6 +22,8 @@ std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>
 attachKnob (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, juce::Slider& knob, KnobWords words)
 {
     auto attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId, knob);
+    if (const auto* parameter = state.getParameter (parameterId))
+        showParameterValue (knob, *parameter);
     knob.valueFromTextFunction = typedTextReader (knob, words);
     return attachment;
 }
