@@ -15,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace
@@ -262,21 +264,18 @@ protected:
 
     // Waits until every probe of the hosted window has settled on one of the
     // references and held it for a run of looks while the editor's timer
-    // goes on ticking, then checks that each looks as `expected` says (true:
-    // marked).
-    void expectHostedLooks (const std::vector<Probe>& probes, const std::vector<bool>& expected)
+    // goes on ticking, then checks that each looks unmarked but the touched
+    // one, if any, marked.
+    void expectHostedLooks (const std::vector<Probe>& probes, std::optional<std::size_t> touched = std::nullopt)
     {
+        references->mark (probes);
         const auto plain = references->plainImage();
         const auto marked = references->markedImage();
         ASSERT_NO_FATAL_FAILURE (expectMeaningfulReferences (probes, plain, marked));
 
-        const auto wanted = [&]
-        {
-            std::vector<Look> looks;
-            for (const bool isMarked : expected)
-                looks.push_back (isMarked ? Look::marked : Look::unmarked);
-            return looks;
-        }();
+        std::vector<Look> wanted (probes.size(), Look::unmarked);
+        if (touched.has_value())
+            wanted[*touched] = Look::marked;
         const auto settled = [] (const std::vector<Look>& looks)
         { return std::none_of (looks.begin(), looks.end(), [] (Look look) { return look == Look::neither; }); };
 
@@ -320,34 +319,31 @@ std::vector<Probe> joined (std::initializer_list<std::vector<Probe>> lists)
 
 TEST_F (HostedEditorMarks, NothingIsDrawnUsedUntilTheUserTouchesAKnob)
 {
-    auto probes = joined ({ mainKnobProbes(), headerProbes() });
-    references->mark (probes);
-    SCOPED_TRACE ("new editor");
-    ASSERT_NO_FATAL_FAILURE (expectHostedLooks (probes, std::vector<bool> (probes.size(), false)));
-
+    {
+        SCOPED_TRACE ("new editor");
+        ASSERT_NO_FATAL_FAILURE (expectHostedLooks (joined ({ mainKnobProbes(), headerProbes() })));
+    }
     ASSERT_TRUE (openLowerPanel (varntest::sideChainToggle, 820));
     references->openSidechain();
-    probes = joined ({ mainKnobProbes(), headerProbes(), bandProbes() });
-    references->mark (probes);
-    SCOPED_TRACE ("sidechain panel open");
-    ASSERT_NO_FATAL_FAILURE (expectHostedLooks (probes, std::vector<bool> (probes.size(), false)));
-
+    {
+        SCOPED_TRACE ("sidechain panel open");
+        ASSERT_NO_FATAL_FAILURE (expectHostedLooks (joined ({ mainKnobProbes(), headerProbes(), bandProbes() })));
+    }
     ASSERT_TRUE (openLowerPanel (varntest::accentToggle, 920));
     references->openAccent();
-    probes = joined ({ mainKnobProbes(), headerProbes(), accentProbes() });
-    references->mark (probes);
-    SCOPED_TRACE ("accent panel open");
-    ASSERT_NO_FATAL_FAILURE (expectHostedLooks (probes, std::vector<bool> (probes.size(), false)));
+    const auto probes = joined ({ mainKnobProbes(), headerProbes(), accentProbes() });
+    {
+        SCOPED_TRACE ("accent panel open");
+        ASSERT_NO_FATAL_FAILURE (expectHostedLooks (probes));
+    }
 
     // A click on RATIO's knob, its value left alone, marks that knob only.
     constexpr std::size_t ratio = 1;
     const auto knob = references->plainPanel().mainSliders[ratio].getBounds();
     pointer.clickLeft (open->onScreen ({ knob.getCentreX(), knob.getY() + (knob.getHeight() - 24) / 2 }));
     pointer.moveTo (awayFromTheWindow);
-    std::vector<bool> onlyRatio (probes.size(), false);
-    onlyRatio[ratio] = true;
     SCOPED_TRACE ("RATIO touched");
-    ASSERT_NO_FATAL_FAILURE (expectHostedLooks (probes, onlyRatio));
+    ASSERT_NO_FATAL_FAILURE (expectHostedLooks (probes, ratio));
 }
 
 } // namespace
