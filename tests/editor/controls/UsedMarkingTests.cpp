@@ -5,6 +5,7 @@
 #include "editor/look/Palette.h"
 #include "editor/look/SteelLookAndFeel.h"
 #include "editor/look/UsedState.h"
+#include "editor/look/VarnCapsule.h"
 #include "editor/support/ImageProbe.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,17 @@ TEST (UsedMarking, ClearingLeavesOnlyTheAccentKnobsMarked)
         EXPECT_EQ (captionColour (caption), varncomp::muted) << caption.getText();
 }
 
+// The look's capsule, lit as used or not, as a menu of that size draws it.
+juce::Colour capsuleColourAt (bool used, juce::Rectangle<int> menu, juce::Point<int> point)
+{
+    juce::Image image (juce::Image::ARGB, menu.getWidth(), menu.getHeight(), true);
+    juce::Graphics g (image);
+    const juce::Rectangle<float> capsule (1.5f, 1.0f, static_cast<float> (menu.getWidth()) - 3.0f,
+                                          static_cast<float> (menu.getHeight()) - 2.0f);
+    varncomp::paintVarnCapsule (g, capsule, false, used, false, true, 5.5f);
+    return image.getPixelAt (point.x, point.y);
+}
+
 // A cut band's slope menu left at 12 dB/oct, the parameters' default, is
 // untouched: not drawn lit, and unlit again once the marks are cleared.
 TEST (UsedMarking, SlopeMenusCountTheirDefaultSlopeAsUntouched)
@@ -159,7 +171,6 @@ TEST (UsedMarking, SlopeMenusCountTheirDefaultSlopeAsUntouched)
     rig.panel.setLookAndFeel (&look);
     rig.setParameter ("sc_1_shape", 2.0f);     // Low Cut
     rig.setParameter ("sc_2_shape_ext", 1.0f); // High Cut
-    rig.sidechainShown = true;
     for (std::size_t b = 0; b < 6; ++b)
     {
         EXPECT_EQ (varncomp::defaultChoiceIdOf (rig.bandSlopeBoxes[b]), 2) << b;
@@ -167,10 +178,11 @@ TEST (UsedMarking, SlopeMenusCountTheirDefaultSlopeAsUntouched)
         EXPECT_FALSE (varncomp::isComboBoxUsed (rig.bandSlopeBoxes[b])) << b;
     }
 
-    // Drawn as the look draws an untouched menu: the same menu with its
-    // selection as the default paints the same pixels; a marked one does not.
+    // Band 1 shown as the Low Cut it is (the rig has no refresh to bring its
+    // shape menu in step), so its slope menu is enabled and drawn lit if used.
     auto& lowCut = rig.bandSlopeBoxes[0];
     rig.bandShapeBoxes[0].setSelectedId (3, juce::dontSendNotification);
+    rig.sidechainShown = true;
     rig.selectSidechainBand (0);
     lowCut.setSize (64, 25);
     ASSERT_TRUE (lowCut.isEnabled());
@@ -182,11 +194,13 @@ TEST (UsedMarking, SlopeMenusCountTheirDefaultSlopeAsUntouched)
     const auto cleared = paintMenu();
     EXPECT_FALSE (varncomp::isComboBoxUsed (lowCut));
 
-    // The capsule's body below the text: dark steel untouched, orange lit.
-    const int x = 8, y = 21;
-    EXPECT_TRUE (varncomp::test::pixelNear (untouched, x, y, cleared.getPixelAt (x, y), 0));
-    EXPECT_GT (marked.getPixelAt (x, y).getRed(), marked.getPixelAt (x, y).getBlue() + 60);
-    EXPECT_LT (untouched.getPixelAt (x, y).getRed(), untouched.getPixelAt (x, y).getBlue());
+    // The capsule's body below the text.
+    const juce::Point<int> body { 8, 21 };
+    const auto unlitBody = capsuleColourAt (false, lowCut.getLocalBounds(), body);
+    const auto litBody = capsuleColourAt (true, lowCut.getLocalBounds(), body);
+    EXPECT_TRUE (varncomp::test::pixelNear (untouched, body.x, body.y, unlitBody));
+    EXPECT_TRUE (varncomp::test::pixelNear (marked, body.x, body.y, litBody));
+    EXPECT_TRUE (varncomp::test::pixelNear (cleared, body.x, body.y, unlitBody));
 
     // A slope other than 12 dB/oct is a choice the menu shows as used.
     lowCut.setSelectedId (4, juce::sendNotificationSync);
