@@ -287,7 +287,8 @@ protected:
                 looks = hostedLooks (probes, plain, marked);
                 steadyLooks = ! settled (looks) ? 0 : looks == previous ? steadyLooks + 1 : 1;
                 previous = looks;
-                return steadyLooks >= 10;
+                // Any other settled look is given longer: a click may still be on its way.
+                return steadyLooks >= (looks == wanted ? 10 : 40);
             });
 
         for (std::size_t i = 0; i < probes.size(); ++i)
