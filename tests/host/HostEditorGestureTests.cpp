@@ -41,28 +41,11 @@ const juce::Point<int> bypassCapsuleLeftEnd { 282 + 6, 868 + 17 };
 
 constexpr float valueTolerance = 1.0e-5f;
 
-class HostedEditorGestures : public testing::Test
+class HostedEditorGestures : public varntest::HostedEditorTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE (server.isOpen());
-        ASSERT_TRUE (pointer.isUsable());
-        plugin = varntest::loadBuiltPlugin();
-        ASSERT_NE (plugin, nullptr);
-        recorder = std::make_unique<varntest::HostedParameterRecorder> (*plugin);
-        open = std::make_unique<varntest::OpenEditor> (*plugin);
-        ASSERT_NE (open->editor, nullptr);
-        ASSERT_TRUE (open->waitForSize (server, 1000, 600));
-    }
-
-    void TearDown() override
-    {
-        open.reset();
-        recorder.reset();
-        plugin.reset();
-        varncomp::test::dispatchPendingMessages();
-    }
+    void beforeOpening() override { recorder = std::make_unique<varntest::HostedParameterRecorder> (*plugin); }
+    void afterClosing() override { recorder.reset(); }
 
     bool openLowerPanel (juce::Point<int> toggle, int windowHeight)
     {
@@ -194,11 +177,7 @@ protected:
         return std::any_of (windows.begin(), windows.end(), [&] (const auto& w) { return w.id == window; });
     }
 
-    XServerView server;
-    varntest::FakePointer pointer;
-    std::unique_ptr<juce::AudioPluginInstance> plugin;
     std::unique_ptr<varntest::HostedParameterRecorder> recorder;
-    std::unique_ptr<varntest::OpenEditor> open;
 };
 
 struct ExpectedEvent

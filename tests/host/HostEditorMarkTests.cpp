@@ -192,15 +192,11 @@ void saveImage (const juce::Image& image, const juce::String& label)
         juce::PNGImageFormat().writeImageToStream (image, stream);
 }
 
-class HostedEditorMarks : public testing::Test
+class HostedEditorMarks : public varntest::HostedEditorTest
 {
 protected:
-    void SetUp() override
+    void beforeOpening() override
     {
-        ASSERT_TRUE (server.isOpen());
-        ASSERT_TRUE (pointer.isUsable());
-        plugin = varntest::loadBuiltPlugin();
-        ASSERT_NE (plugin, nullptr);
         auto* shape = varntest::findParameter (*plugin, "Sidechain Band 1 Shape");
         ASSERT_NE (shape, nullptr);
         shape->setValueNotifyingHost (lowCutShape / 2.0f); // Off, Bell, Low Cut
@@ -208,18 +204,9 @@ protected:
 
         // The pointer stays off the window: hovering changes how controls are drawn.
         pointer.moveTo (awayFromTheWindow);
-        open = std::make_unique<varntest::OpenEditor> (*plugin);
-        ASSERT_NE (open->editor, nullptr);
-        ASSERT_TRUE (open->waitForSize (server, 1000, 600));
     }
 
-    void TearDown() override
-    {
-        open.reset();
-        references.reset();
-        plugin.reset();
-        varncomp::test::dispatchPendingMessages();
-    }
+    void afterClosing() override { references.reset(); }
 
     bool openLowerPanel (juce::Point<int> toggle, int height)
     {
@@ -302,11 +289,7 @@ protected:
     }
 
     const juce::Point<int> awayFromTheWindow { 1900, 1420 };
-    XServerView server;
-    varntest::FakePointer pointer;
-    std::unique_ptr<juce::AudioPluginInstance> plugin;
     std::unique_ptr<ReferenceEditors> references;
-    std::unique_ptr<varntest::OpenEditor> open;
     juce::Image hosted;
 };
 

@@ -2,8 +2,11 @@
 
 // The bundle's own editor in a real window, opened the way a DAW opens it.
 
+#include "PluginHost.h"
 #include "editor/support/RealWindow.h"
 #include "support/FakeInput.h"
+
+#include <gtest/gtest.h>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -60,6 +63,43 @@ struct OpenEditor
 
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     std::unique_ptr<varncomp::test::DesktopWindow> window;
+};
+
+// A built instance with its editor open in a real window at 1000 x 600, and
+// the X server and pointer that drive it. A fixture sets up what the editor
+// must start with in beforeOpening and lets go of it in afterClosing.
+class HostedEditorTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (server.isOpen());
+        ASSERT_TRUE (pointer.isUsable());
+        plugin = loadBuiltPlugin();
+        ASSERT_NE (plugin, nullptr);
+        beforeOpening();
+        if (HasFatalFailure())
+            return;
+        open = std::make_unique<OpenEditor> (*plugin);
+        ASSERT_NE (open->editor, nullptr);
+        ASSERT_TRUE (open->waitForSize (server, 1000, 600));
+    }
+
+    void TearDown() override
+    {
+        open.reset();
+        afterClosing();
+        plugin.reset();
+        varncomp::test::dispatchPendingMessages();
+    }
+
+    virtual void beforeOpening() {}
+    virtual void afterClosing() {}
+
+    varncomp::test::XServerView server;
+    FakePointer pointer;
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+    std::unique_ptr<OpenEditor> open;
 };
 
 } // namespace varntest
