@@ -13,15 +13,21 @@ struct ThreadTally
 {
     std::size_t allocations;
     std::size_t deallocations;
+    std::size_t bytes;
+    std::size_t heapAllocations;
+    std::size_t heapBytes;
     int openCounters;
 };
 
 thread_local ThreadTally tally {};
 
-void noteAllocation() noexcept
+void noteAllocation (std::size_t size) noexcept
 {
     if (tally.openCounters > 0)
+    {
         ++tally.allocations;
+        tally.bytes += size;
+    }
 }
 
 void noteDeallocation (const void* pointer) noexcept
@@ -53,7 +59,7 @@ void* tryAllocate (std::size_t size, std::align_val_t alignment) noexcept
 template <typename... Alignment>
 void* allocateOrThrow (std::size_t size, Alignment... alignment)
 {
-    noteAllocation();
+    noteAllocation (size);
     for (;;)
     {
         if (void* pointer = tryAllocate (size, alignment...))
@@ -88,7 +94,8 @@ void release (void* pointer) noexcept
 namespace varncomp::test
 {
 
-AllocationCounter::AllocationCounter() noexcept : atOpening { tally.allocations, tally.deallocations }
+AllocationCounter::AllocationCounter() noexcept
+    : atOpening { tally.allocations, tally.deallocations, tally.bytes, tally.heapAllocations, tally.heapBytes }
 {
     ++tally.openCounters;
 }
@@ -100,7 +107,17 @@ AllocationCounter::~AllocationCounter()
 
 AllocationCount AllocationCounter::counted() const noexcept
 {
-    return { tally.allocations - atOpening.allocations, tally.deallocations - atOpening.deallocations };
+    return { tally.allocations - atOpening.allocations, tally.deallocations - atOpening.deallocations, tally.bytes - atOpening.bytes,
+             tally.heapAllocations - atOpening.heapAllocations, tally.heapBytes - atOpening.heapBytes };
+}
+
+void noteHeapAllocation (std::size_t bytes) noexcept
+{
+    if (tally.openCounters > 0)
+    {
+        ++tally.heapAllocations;
+        tally.heapBytes += bytes;
+    }
 }
 
 } // namespace varncomp::test

@@ -1,5 +1,7 @@
 #include "support/RealtimeProbe.h"
 
+#include "support/AllocationCounter.h"
+
 #include <dlfcn.h>
 #include <pthread.h>
 #include <sched.h>
@@ -93,18 +95,21 @@ extern "C"
     void* malloc (std::size_t size)
     {
         note (heap);
+        varncomp::test::noteHeapAllocation (size);
         return __libc_malloc (size);
     }
 
     void* calloc (std::size_t count, std::size_t size)
     {
         note (heap);
+        varncomp::test::noteHeapAllocation (count * size);
         return __libc_calloc (count, size);
     }
 
     void* realloc (void* pointer, std::size_t size)
     {
         note (heap);
+        varncomp::test::noteHeapAllocation (size);
         return __libc_realloc (pointer, size);
     }
 
@@ -118,18 +123,21 @@ extern "C"
     void* memalign (std::size_t alignment, std::size_t size)
     {
         note (heap);
+        varncomp::test::noteHeapAllocation (size);
         return __libc_memalign (alignment, size);
     }
 
     void* aligned_alloc (std::size_t alignment, std::size_t size)
     {
         note (heap);
+        varncomp::test::noteHeapAllocation (size);
         return __libc_memalign (alignment, size);
     }
 
     int posix_memalign (void** out, std::size_t alignment, std::size_t size)
     {
         note (heap);
+        varncomp::test::noteHeapAllocation (size);
         if (alignment % sizeof (void*) != 0 || (alignment & (alignment - 1)) != 0)
             return 22; // EINVAL
         void* pointer = __libc_memalign (alignment, size);

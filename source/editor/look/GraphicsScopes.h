@@ -31,6 +31,72 @@ private:
     const bool layerOpen;
 };
 
+// Narrows the clip, for its scope, to the area that a drawing can touch.
+// JUCE's software renderer makes the edge table of every path, dash and
+// transformed image as tall as the current clip, so a small shape drawn under
+// the clip of the whole panel costs a table as tall as the panel, on every
+// paint. The margin keeps the narrowed clip clear of every anti-aliased edge,
+// so each pixel comes out as it does under the wide clip.
+class ScopedDrawingArea
+{
+public:
+    ScopedDrawingArea (juce::Graphics& g, juce::Rectangle<float> area) : saved (g)
+    {
+        g.reduceClipRegion (area.expanded (margin).getSmallestIntegerContainer());
+    }
+
+private:
+    static constexpr float margin = 2.0f;
+    const juce::Graphics::ScopedSaveState saved;
+};
+
+// fillPath within the path's own area.
+inline void fillPathInOwnArea (juce::Graphics& g, const juce::Path& path)
+{
+    const ScopedDrawingArea area (g, path.getBounds());
+    g.fillPath (path);
+}
+
+// strokePath within the stroke's own area: the outline is made as
+// juce::Graphics::strokePath makes it.
+inline void strokePathInOwnArea (juce::Graphics& g, const juce::Path& path, const juce::PathStrokeType& type)
+{
+    juce::Path stroke;
+    type.createStrokedPath (stroke, path, {}, g.getInternalContext().getPhysicalPixelScaleFactor());
+    fillPathInOwnArea (g, stroke);
+}
+
+// The shapes of juce::Graphics of the same names, each within its own area.
+inline void fillRoundedRectangleInOwnArea (juce::Graphics& g, juce::Rectangle<float> r, float cornerSize)
+{
+    const ScopedDrawingArea area (g, r);
+    g.fillRoundedRectangle (r, cornerSize);
+}
+
+inline void drawRoundedRectangleInOwnArea (juce::Graphics& g, juce::Rectangle<float> r, float cornerSize, float thickness)
+{
+    const ScopedDrawingArea area (g, r.expanded (thickness));
+    g.drawRoundedRectangle (r, cornerSize, thickness);
+}
+
+inline void fillEllipseInOwnArea (juce::Graphics& g, juce::Rectangle<float> r)
+{
+    const ScopedDrawingArea area (g, r);
+    g.fillEllipse (r);
+}
+
+inline void drawEllipseInOwnArea (juce::Graphics& g, juce::Rectangle<float> r, float thickness)
+{
+    const ScopedDrawingArea area (g, r.expanded (thickness));
+    g.drawEllipse (r, thickness);
+}
+
+inline void drawLineInOwnArea (juce::Graphics& g, juce::Line<float> line, float thickness)
+{
+    const ScopedDrawingArea area (g, juce::Rectangle<float> (line.getStart(), line.getEnd()).expanded (thickness));
+    g.drawLine (line, thickness);
+}
+
 // The pen of every open stroke in the look: curved joints, rounded ends.
 inline juce::PathStrokeType roundedPen (float thickness)
 {

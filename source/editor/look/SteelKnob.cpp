@@ -37,7 +37,7 @@ void strokeArc (juce::Graphics& g, const KnobGeometry& knob, float from, float t
     const auto radius = knob.r + arcGap;
     juce::Path arc;
     arc.addCentredArc (knob.centre.x, knob.centre.y, radius, radius, 0.0f, from, to, true);
-    g.strokePath (arc, roundedPen (thickness));
+    strokePathInOwnArea (g, arc, roundedPen (thickness));
 }
 
 void paintArcs (juce::Graphics& g, const KnobGeometry& knob, const SteelKnobState& state, float valueAngle)
@@ -68,43 +68,43 @@ void paintBody (juce::Graphics& g, const KnobGeometry& knob, bool lit)
     const auto r = knob.r;
 
     g.setColour (juce::Colour (0xff070e14).withAlpha (0.65f));
-    g.fillEllipse (knob.disc (0.0f).translated (0.0f, 2.5f));
+    fillEllipseInOwnArea (g, knob.disc (0.0f).translated (0.0f, 2.5f));
 
     g.setGradientFill (
         juce::ColourGradient (juce::Colour (0xffe1e2df), cx - 0.8f * r, cy - r, juce::Colour (0xff535b60), cx + r, cy + r, false));
-    g.fillEllipse (knob.disc (0.0f));
+    fillEllipseInOwnArea (g, knob.disc (0.0f));
 
     g.setColour (juce::Colour (lit ? 0xffb83f14 : 0xff222b32));
-    g.drawEllipse (knob.disc (1.0f), 2.0f);
+    drawEllipseInOwnArea (g, knob.disc (1.0f), 2.0f);
 
     juce::ColourGradient cap (juce::Colour (0xff42494d), cx - 0.6f * r, cy - 0.8f * r, juce::Colour (0xffabb1b2), cx + 0.8f * r,
                               cy + 0.7f * r, false);
     cap.addColour (0.42, juce::Colour (0xffd6d7d4));
     cap.addColour (0.6, juce::Colour (0xff676e71));
     g.setGradientFill (cap);
-    g.fillEllipse (knob.disc (0.11f * r));
+    fillEllipseInOwnArea (g, knob.disc (0.11f * r));
     g.setColour (juce::Colours::white.withAlpha (0.2f));
-    g.drawEllipse (knob.disc (0.11f * r + 1.0f), 1.0f);
+    drawEllipseInOwnArea (g, knob.disc (0.11f * r + 1.0f), 1.0f);
 }
 
 void paintPointerAndJewel (juce::Graphics& g, const KnobGeometry& knob, float valueAngle, bool lit)
 {
     g.setColour (juce::Colour (0xff192329));
-    g.drawLine (juce::Line<float> (knob.atRadius (0.52f * knob.r, valueAngle), knob.atRadius (0.79f * knob.r, valueAngle)), 2.2f);
+    drawLineInOwnArea (g, { knob.atRadius (0.52f * knob.r, valueAngle), knob.atRadius (0.79f * knob.r, valueAngle) }, 2.2f);
 
     const auto s = std::clamp (0.08f * knob.r, 1.7f, 2.6f);
     const auto jewel = [&knob] (float diameter) { return juce::Rectangle<float> (diameter, diameter).withCentre (knob.centre); };
     if (lit)
     {
         g.setColour (juce::Colour (0xffff6a00).withAlpha (0.55f));
-        g.fillEllipse (jewel (3.8f * s));
+        fillEllipseInOwnArea (g, jewel (3.8f * s));
         g.setColour (juce::Colour (0xffffdf66));
     }
     else
     {
         g.setColour (juce::Colour (0xffd94826));
     }
-    g.fillEllipse (jewel (2.0f * s));
+    fillEllipseInOwnArea (g, jewel (2.0f * s));
 }
 } // namespace
 

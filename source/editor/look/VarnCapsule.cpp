@@ -75,7 +75,7 @@ void paintGloss (juce::Graphics& g, juce::Rectangle<float> bounds, float cornerS
                                         std::min (0.34f * bounds.getHeight(), 6.5f));
     g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.16f), gloss.getCentreX(), gloss.getY(),
                                              juce::Colours::transparentBlack, gloss.getCentreX(), gloss.getBottom(), false));
-    g.fillRoundedRectangle (gloss, std::max (cornerSize - 1.5f, 2.0f));
+    fillRoundedRectangleInOwnArea (g, gloss, std::max (cornerSize - 1.5f, 2.0f));
 }
 
 void paintFilament (juce::Graphics& g, juce::Rectangle<float> bounds, bool active)
@@ -91,7 +91,7 @@ void paintFilament (juce::Graphics& g, juce::Rectangle<float> bounds, bool activ
     gradient.addColour (0.5, juce::Colour (active ? 0xfffff4b8 : 0xffffdf75));
     gradient.addColour (0.75, ember);
     g.setGradientFill (gradient);
-    g.drawLine (left, y, right, y, 1.8f);
+    drawLineInOwnArea (g, { left, y, right, y }, 1.8f);
 }
 
 void paintRim (juce::Graphics& g, juce::Rectangle<float> bounds, bool active, bool glowing, bool hover, float cornerSize)
@@ -112,8 +112,8 @@ void paintInnerOutlineAndDots (juce::Graphics& g, juce::Rectangle<float> bounds,
     constexpr float dot = 2.2f;
     const auto dotY = bounds.getY() + 0.62f * bounds.getHeight() - 1.1f;
     g.setColour (juce::Colour (active ? 0xfffff4b8 : 0xffffd059).withAlpha (0.88f));
-    g.fillEllipse (bounds.getX() + 2.4f, dotY, dot, dot);
-    g.fillEllipse (bounds.getRight() - 4.6f, dotY, dot, dot);
+    fillEllipseInOwnArea (g, { bounds.getX() + 2.4f, dotY, dot, dot });
+    fillEllipseInOwnArea (g, { bounds.getRight() - 4.6f, dotY, dot, dot });
 }
 } // namespace
 
@@ -122,7 +122,8 @@ void paintVarnCapsule (juce::Graphics& g, juce::Rectangle<float> bounds, bool ac
     if (bounds.getWidth() <= 0.0f || bounds.getHeight() <= 0.0f)
         return;
 
-    const juce::Graphics::ScopedSaveState savedState (g);
+    // The outermost glow ring reaches 2.4 px out, 2.2 px thick.
+    const ScopedDrawingArea area (g, bounds.expanded (2.4f + 2.2f));
     const ScopedOpacityLayer fade (g, enabled ? 1.0f : disabledOpacity);
     const bool glowing = enabled && (active || used);
 

@@ -1,6 +1,7 @@
 #include "editor/look/VarnFrame.h"
 
 #include "editor/look/FrameGeometry.h"
+#include "editor/look/GraphicsScopes.h"
 #include "editor/look/VarnCapsule.h"
 
 namespace varncomp
@@ -13,6 +14,8 @@ void drawVarnBorder (juce::Graphics& g, juce::Rectangle<float> frame, bool activ
 
     const auto capsule = varnFrameCapsule (frame);
     const bool lit = active || used;
+    // The outer glow reaches 4.8 px out, 3 px thick.
+    const ScopedDrawingArea area (g, capsule.expanded (4.8f + 3.0f));
     if (lit)
     {
         const auto k = active ? 1.35f : 1.0f;

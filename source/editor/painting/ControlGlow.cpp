@@ -1,5 +1,7 @@
 #include "editor/painting/ControlGlow.h"
 
+#include "editor/look/GraphicsScopes.h"
+
 #include <algorithm>
 #include <array>
 
@@ -33,6 +35,7 @@ void drawControlGlow (juce::Graphics& g, juce::Rectangle<float> bounds, bool act
     if (! active && ! used)
         return;
     const float k = active ? 1.35f : 1.0f;
+    const ScopedDrawingArea area (g, bounds.expanded (glowRings.front().grow + glowRings.front().thickness));
     for (const auto& ring : glowRings)
     {
         g.setColour (juce::Colour (ring.colour).withAlpha (std::min (1.0f, ring.alpha * k)));
@@ -55,6 +58,7 @@ void drawSliderGlow (juce::Graphics& g, const juce::Slider& slider, const juce::
 void drawRoundToggleHalo (juce::Graphics& g, juce::Rectangle<int> buttonBounds)
 {
     const auto b = buttonBounds.toFloat().reduced (1.0f);
+    const ScopedDrawingArea area (g, b.expanded (3.6f + 2.6f));
     g.setColour (juce::Colour (0xffff2a00).withAlpha (0.27f));
     g.drawEllipse (b.expanded (3.6f), 2.6f);
     g.setColour (juce::Colour (0xffff7300).withAlpha (0.486f));

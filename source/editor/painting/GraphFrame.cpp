@@ -1,5 +1,6 @@
 #include "editor/painting/GraphFrame.h"
 
+#include "editor/look/GraphicsScopes.h"
 #include "editor/look/Palette.h"
 #include "editor/painting/MainDisplayLayout.h"
 
@@ -24,7 +25,7 @@ void paintLegendItem (juce::Graphics& g, const LegendItem& item, float& x, float
     const float width = std::min (item.width, widthLeft);
     const float chipWidth = std::min (13.0f, width);
     g.setColour (item.chip);
-    g.fillRoundedRectangle (juce::Rectangle<float> (x, rowY, chipWidth, rowHeight).reduced (1.0f, 5.0f), 1.0f);
+    fillRoundedRectangleInOwnArea (g, juce::Rectangle<float> (x, rowY, chipWidth, rowHeight).reduced (1.0f, 5.0f), 1.0f);
 
     const float gap = std::min (3.0f, width - chipWidth);
     g.setColour (ink);

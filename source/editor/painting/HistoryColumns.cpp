@@ -1,5 +1,6 @@
 #include "editor/painting/HistoryColumns.h"
 
+#include "editor/look/GraphicsScopes.h"
 #include "editor/painting/MainDisplayLayout.h"
 
 #include <algorithm>
@@ -123,10 +124,10 @@ void drawHistoryLine (juce::Graphics& g, const HistoryColumns& columns, const ju
     if (isLevel (which))
     {
         g.setColour (colour.withAlpha (which == HistoryLine::input ? 0.14f : 0.20f));
-        g.fillPath (area);
+        fillPathInOwnArea (g, area);
     }
     g.setColour (colour);
-    g.strokePath (line, juce::PathStrokeType (thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    strokePathInOwnArea (g, line, juce::PathStrokeType (thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
 }
 
 } // namespace varncomp

@@ -1,5 +1,6 @@
 #include "editor/painting/MeterPainting.h"
 
+#include "editor/look/GraphicsScopes.h"
 #include "editor/look/Palette.h"
 #include "editor/painting/MainDisplayLayout.h"
 
@@ -27,9 +28,9 @@ void drawMeter (juce::Graphics& g, const MainDisplayLayout& layout, float x, flo
     const float height = layout.meterHeight();
 
     g.setColour (juce::Colour (0xff27343d));
-    g.fillRoundedRectangle ({ x, top, meterWellWidth, height }, 2.0f);
+    fillRoundedRectangleInOwnArea (g, { x, top, meterWellWidth, height }, 2.0f);
     g.setColour (colour);
-    g.fillRoundedRectangle ({ x, bottom - fill * height, meterWellWidth, fill * height }, 2.0f);
+    fillRoundedRectangleInOwnArea (g, { x, bottom - fill * height, meterWellWidth, fill * height }, 2.0f);
 
     g.setColour (ink);
     g.drawText (meterReadoutText (levelDb), juce::Rectangle<float> (x - 10.0f, bottom + 1.0f, 40.0f, 13.0f), juce::Justification::centred,

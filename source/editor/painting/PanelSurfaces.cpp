@@ -1,5 +1,6 @@
 #include "editor/painting/PanelSurfaces.h"
 
+#include "editor/look/GraphicsScopes.h"
 #include "editor/look/Palette.h"
 #include "editor/look/PanelTexture.h"
 
@@ -17,7 +18,7 @@ constexpr int titleMinimumWidth = 1100;
 void fillArea (juce::Graphics& g, juce::Rectangle<float> area, float cornerSize)
 {
     if (cornerSize > 0.0f)
-        g.fillRoundedRectangle (area, cornerSize);
+        fillRoundedRectangleInOwnArea (g, area, cornerSize);
     else
         g.fillRect (area);
 }
@@ -29,8 +30,10 @@ juce::ColourGradient verticalGradient (juce::Rectangle<float> area, juce::uint32
 
 void drawImageWithin (juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> area)
 {
-    if (image.isValid())
-        g.drawImage (image, area, juce::RectanglePlacement::centred);
+    if (! image.isValid())
+        return;
+    const ScopedDrawingArea drawingArea (g, area);
+    g.drawImage (image, area, juce::RectanglePlacement::centred);
 }
 } // namespace
 
@@ -41,12 +44,12 @@ void strokeVarnOutline (juce::Graphics& g, juce::Rectangle<float> area, float co
     g.setColour (varnBorder);
     if (cornerSize > 0.0f)
     {
-        g.drawRoundedRectangle (outline, cornerSize, outlineThickness);
+        drawRoundedRectangleInOwnArea (g, outline, cornerSize, outlineThickness);
         return;
     }
     juce::Path square;
     square.addRectangle (outline);
-    g.strokePath (square, juce::PathStrokeType (outlineThickness));
+    strokePathInOwnArea (g, square, juce::PathStrokeType (outlineThickness));
 }
 
 void paintTexturedSurface (juce::Graphics& g, juce::Rectangle<float> area, float cornerSize, const juce::ColourGradient& gradient,
@@ -85,7 +88,7 @@ void paintHeader (juce::Graphics& g, int width, const juce::Image& wordmark, con
 void paintDisplayBox (juce::Graphics& g, juce::Rectangle<float> display)
 {
     g.setColour (juce::Colours::black);
-    g.fillRoundedRectangle (display, sectionCorner);
+    fillRoundedRectangleInOwnArea (g, display, sectionCorner);
     strokeVarnOutline (g, display, sectionCorner);
 }
 

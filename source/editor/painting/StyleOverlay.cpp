@@ -1,5 +1,6 @@
 #include "editor/painting/StyleOverlay.h"
 
+#include "editor/look/GraphicsScopes.h"
 #include "engines/StyleCurves.h"
 
 #include <algorithm>
@@ -53,7 +54,10 @@ void paintTargetCurve (juce::Graphics& g, const juce::Rectangle<float>& graph, i
     const float lineY = thresholdLineY (graph, params.thresholdDb);
     g.setColour (markerColour);
     const float dashes[] = { 5.0f, 5.0f };
-    g.drawDashedLine (juce::Line<float> (graph.getX(), lineY, graph.getRight(), lineY), dashes, 2, 1.0f);
+    {
+        const ScopedDrawingArea dashArea (g, { graph.getX(), lineY - 0.5f, graph.getWidth(), 1.0f });
+        g.drawDashedLine (juce::Line<float> (graph.getX(), lineY, graph.getRight(), lineY), dashes, 2, 1.0f);
+    }
 
     g.setFont (juce::Font (10.0f));
     g.drawText (thresholdLabelText (params.thresholdDb),
@@ -79,7 +83,7 @@ void paintTargetCurve (juce::Graphics& g, const juce::Rectangle<float>& graph, i
             curve.lineTo (p);
     }
     g.setColour (juce::Colour (0xffe6c9a6));
-    g.strokePath (curve, juce::PathStrokeType (2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    strokePathInOwnArea (g, curve, juce::PathStrokeType (2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
 }
 
 } // namespace varncomp

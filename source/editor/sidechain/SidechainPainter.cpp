@@ -1,5 +1,6 @@
 #include "editor/sidechain/SidechainPainter.h"
 
+#include "editor/look/GraphicsScopes.h"
 #include "editor/look/Palette.h"
 #include "editor/painting/PanelSurfaces.h"
 #include "editor/sidechain/GraphGeometry.h"
@@ -28,7 +29,7 @@ const juce::Colour nodeNumberColour { 0xff172632 };
 void fillVerticalGradient (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour top, juce::Colour bottom)
 {
     g.setGradientFill (juce::ColourGradient::vertical (top, area.getY(), bottom, area.getBottom()));
-    g.fillRoundedRectangle (area, cornerSize);
+    fillRoundedRectangleInOwnArea (g, area, cornerSize);
 }
 
 void paintBackground (juce::Graphics& g, juce::Rectangle<float> panel, const TexturePainter& paintTexture)
@@ -71,7 +72,7 @@ void paintSpectrum (juce::Graphics& g, juce::Rectangle<float> graph, SpectrumBin
     area.lineTo (graph.getRight(), graph.getBottom());
     area.closeSubPath();
     g.setColour (spectrumFill);
-    g.fillPath (area);
+    fillPathInOwnArea (g, area);
 }
 
 void paintResponse (juce::Graphics& g, juce::Rectangle<float> graph, const PanelView& view)
@@ -95,7 +96,7 @@ void paintResponse (juce::Graphics& g, juce::Rectangle<float> graph, const Panel
             curve.lineTo (x, y);
     }
     g.setColour (curveColour);
-    g.strokePath (curve, juce::PathStrokeType (2.0f));
+    strokePathInOwnArea (g, curve, juce::PathStrokeType (2.0f));
 }
 
 void paintNode (juce::Graphics& g, const Node& node, int number, juce::Colour colour)
@@ -105,12 +106,12 @@ void paintNode (juce::Graphics& g, const Node& node, int number, juce::Colour co
     if (std::abs (node.y - node.curveY) > 1.0)
     {
         g.setColour (colour.withAlpha (0.45f));
-        g.drawLine (x, y, x, static_cast<float> (node.curveY), 1.0f);
+        drawLineInOwnArea (g, { x, y, x, static_cast<float> (node.curveY) }, 1.0f);
     }
 
     const auto disc = juce::Rectangle<float> (nodeDiameter, nodeDiameter).withCentre ({ x, y });
     g.setColour (colour);
-    g.fillEllipse (disc);
+    fillEllipseInOwnArea (g, disc);
     g.setColour (nodeNumberColour);
     g.setFont (juce::Font (10.0f, juce::Font::bold));
     g.drawText (juce::String (number), disc, juce::Justification::centred, false);
@@ -140,7 +141,9 @@ void paintGraph (juce::Graphics& g, const PanelView& view)
     const auto graph = view.graph;
     fillVerticalGradient (g, graph, graphTop, graphBottom);
 
-    juce::Graphics::ScopedSaveState clipped (g);
+    // Narrowed to the graph's rectangle first, so the rounded clip is as
+    // small as the graph.
+    const ScopedDrawingArea clipped (g, graph);
     juce::Path rounded;
     rounded.addRoundedRectangle (graph, cornerSize);
     g.reduceClipRegion (rounded);

@@ -1,3 +1,4 @@
+#include "editor/look/GraphicsScopes.h"
 #include "editor/look/Palette.h"
 #include "editor/visualisers/AccentGrooveLayout.h"
 #include "editor/visualisers/AccentMemoryVisualiser.h"
@@ -81,7 +82,7 @@ void paintRememberedHits (juce::Graphics& g, const Layout& layout, const VisualS
             const float x = layout.xAt (accent_groove::barFraction (hit.position, bar.lengthQuarters));
             dots.addEllipse (juce::Rectangle<float> (dotSize, dotSize).withCentre ({ x, layout.laneCentreY (hit.lane) + offset }));
         }
-        g.fillPath (dots);
+        fillPathInOwnArea (g, dots);
     }
 }
 
@@ -93,7 +94,7 @@ void paintMarker (juce::Graphics& g, const Layout& layout, const accent::VisualM
     {
         // Heard before enough bars were remembered to judge it.
         g.setColour (accent_palette::neutral.withAlpha (0.7f * emphasis));
-        g.drawEllipse (juce::Rectangle<float> (8.0f, 8.0f).withCentre (centre), 1.2f);
+        drawEllipseInOwnArea (g, juce::Rectangle<float> (8.0f, 8.0f).withCentre (centre), 1.2f);
         return;
     }
 
@@ -101,9 +102,9 @@ void paintMarker (juce::Graphics& g, const Layout& layout, const accent::VisualM
     const float radius = AccentMemoryVisualiser::treatmentRadius (a);
     const auto dot = juce::Rectangle<float> (2.0f * radius, 2.0f * radius).withCentre (centre);
     g.setColour (AccentMemoryVisualiser::treatmentColour (a, surprise < 0.0f).withAlpha (emphasis));
-    g.fillEllipse (dot);
+    fillEllipseInOwnArea (g, dot);
     g.setColour (accent_palette::displayFill.withAlpha (0.8f * emphasis));
-    g.drawEllipse (dot, 1.0f);
+    drawEllipseInOwnArea (g, dot, 1.0f);
     if (AccentMemoryVisualiser::showsTreatmentLabel (a))
     {
         g.setColour (accent_palette::ink.withAlpha (emphasis));
@@ -125,7 +126,7 @@ void paintPlayhead (juce::Graphics& g, const Layout& layout, const VisualSnapsho
 {
     const float x = layout.xAt (accent_groove::barFraction (snapshot.positionInBar, barLength));
     g.setColour (accent_palette::playhead.withAlpha (0.85f));
-    g.drawLine (x, layout.plot.getY() - 2.0f, x, layout.plot.getBottom() + 2.0f, 1.5f);
+    drawLineInOwnArea (g, { x, layout.plot.getY() - 2.0f, x, layout.plot.getBottom() + 2.0f }, 1.5f);
 }
 
 void paintHint (juce::Graphics& g, const Layout& layout)

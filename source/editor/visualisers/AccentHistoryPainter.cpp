@@ -1,3 +1,4 @@
+#include "editor/look/GraphicsScopes.h"
 #include "editor/visualisers/AccentHistoryLayout.h"
 #include "editor/visualisers/AccentMemoryVisualiser.h"
 #include "editor/visualisers/AccentViewFrame.h"
@@ -38,7 +39,7 @@ void paintLegend (juce::Graphics& g, const Layout& layout, std::uint64_t markers
     {
         const auto& slot = layout.legend[i];
         g.setColour (*legendEntries[i].colour);
-        g.fillRoundedRectangle (slot.swatch, 1.0f);
+        fillRoundedRectangleInOwnArea (g, slot.swatch, 1.0f);
         g.setColour (accent_palette::ink);
         g.drawText (legendEntries[i].text, slot.label, juce::Justification::centredLeft, false);
     }
@@ -162,14 +163,16 @@ void paintCurves (juce::Graphics& g, const Columns& columns, const Layout& layou
     const auto levelOf = [&layout] (float db) { return AccentMemoryVisualiser::levelY (layout.levelLane, db); };
 
     g.setColour (accent_palette::inputColour.withAlpha (0.16f));
-    g.fillPath (inputArea (columns, layout, window));
+    fillPathInOwnArea (g, inputArea (columns, layout, window));
     g.setColour (accent_palette::inputColour.withAlpha (0.72f));
-    g.strokePath (columnCurve (columns, layout, window, [&] (const auto& c) { return levelOf (c.inputDb); }), juce::PathStrokeType (1.2f));
+    strokePathInOwnArea (g, columnCurve (columns, layout, window, [&] (const auto& c) { return levelOf (c.inputDb); }),
+                         juce::PathStrokeType (1.2f));
 
     paintDeltaBars (g, columns, layout, window);
 
     g.setColour (accent_palette::outputColour.withAlpha (0.94f));
-    g.strokePath (columnCurve (columns, layout, window, [&] (const auto& c) { return levelOf (c.outputDb); }), juce::PathStrokeType (1.5f));
+    strokePathInOwnArea (g, columnCurve (columns, layout, window, [&] (const auto& c) { return levelOf (c.outputDb); }),
+                         juce::PathStrokeType (1.5f));
 
     const auto styleCurve =
         columnCurve (columns, layout, window, [&] (const auto& c) { return reductionY (layout, c.styleReductionDb, scaleDb); });
@@ -177,11 +180,12 @@ void paintCurves (juce::Graphics& g, const Columns& columns, const Layout& layou
     juce::Path dashed;
     juce::PathStrokeType (5.0f).createDashedStroke (dashed, styleCurve, dashes.data(), static_cast<int> (dashes.size()));
     g.setColour (accent_palette::styleColour);
-    g.fillPath (dashed);
+    fillPathInOwnArea (g, dashed);
 
     g.setColour (accent_palette::appliedColour);
-    g.strokePath (columnCurve (columns, layout, window, [&] (const auto& c) { return reductionY (layout, c.appliedReductionDb, scaleDb); }),
-                  juce::PathStrokeType (2.0f));
+    strokePathInOwnArea (
+        g, columnCurve (columns, layout, window, [&] (const auto& c) { return reductionY (layout, c.appliedReductionDb, scaleDb); }),
+        juce::PathStrokeType (2.0f));
 }
 
 void paintTicks (juce::Graphics& g, const AccentVisualData& data, const Layout& layout, const TimeWindow& window)

@@ -1,5 +1,6 @@
 #include "editor/visualisers/RXLActionVisualiser.h"
 
+#include "editor/look/GraphicsScopes.h"
 #include "editor/look/Palette.h"
 #include "editor/visualisers/ColumnPath.h"
 #include "editor/visualisers/ReductionScale.h"
@@ -35,7 +36,7 @@ void paintActionLine (juce::Graphics& g, const RXLActionVisualiser::Columns& col
                                                                           RXLActionVisualiser::actionY (area, value, summary.scaleDb) };
                                           });
     g.setColour (colour);
-    g.strokePath (line, juce::PathStrokeType (2.0f));
+    strokePathInOwnArea (g, line, juce::PathStrokeType (2.0f));
 }
 
 void paintScale (juce::Graphics& g, juce::Rectangle<float> area, float scaleDb)
