@@ -1,6 +1,7 @@
 #include "editor/painting/StyleOverlay.h"
 
 #include "editor/look/GraphicsScopes.h"
+#include "engines/SignatureASanitising.h"
 #include "engines/StyleCurves.h"
 
 #include <algorithm>
@@ -23,10 +24,17 @@ int currentStyleIndex (float rawStyle) noexcept
     return juce::roundToInt (rawStyle);
 }
 
-Parameters targetCurveParameters (int style, float thresholdDb, float ratio, float kneeDb, float rangeDb) noexcept
+float runningThresholdDb (float thresholdDb) noexcept
 {
     Parameters params;
     params.thresholdDb = thresholdDb;
+    return sanitiseSignatureA (params, cleanRules).thresholdDb;
+}
+
+Parameters targetCurveParameters (int style, float thresholdDb, float ratio, float kneeDb, float rangeDb) noexcept
+{
+    Parameters params;
+    params.thresholdDb = runningThresholdDb (thresholdDb);
     params.slope = 1.0f - 1.0f / std::max (ratio, 1.0f);
     params.kneeDb = style == optoStyle ? std::max (kneeDb, 18.0f) : kneeDb;
     params.rangeDb = rangeDb;

@@ -13,8 +13,13 @@ inline constexpr int optoStyle = 9;
 // The current style: the raw choice value rounded to the nearest integer.
 int currentStyleIndex (float rawStyle) noexcept;
 
-// The curve's controls from the raw parameter values. The Opto style never
-// runs a knee below 18 dB, so its curve does not either.
+// The threshold the engines run for a raw value: one that is not a number
+// runs as their fallback.
+float runningThresholdDb (float thresholdDb) noexcept;
+
+// The curve's controls from the raw parameter values. The threshold is the
+// one the engines run, and the Opto style never runs a knee below 18 dB, so
+// its curve does not either.
 Parameters targetCurveParameters (int style, float thresholdDb, float ratio, float kneeDb, float rangeDb) noexcept;
 
 juce::String thresholdLabelText (float thresholdDb);

@@ -242,6 +242,10 @@ TEST (TargetCurve, ThresholdLineAndLabelFollowTheThreshold)
     EXPECT_EQ (varncomp::targetCurveParameters (9, -18.0f, 4.0f, 6.0f, 60.0f).kneeDb, 18.0f);
     EXPECT_EQ (varncomp::targetCurveParameters (0, -18.0f, 4.0f, 6.0f, 60.0f).kneeDb, 6.0f);
     EXPECT_EQ (varncomp::targetCurveParameters (0, -18.0f, 4.0f, 6.0f, 60.0f).slope, 0.75f);
+    // The engines run a threshold that is not a number at -18 dB, an infinite one too.
+    EXPECT_EQ (varncomp::targetCurveParameters (0, std::numeric_limits<float>::quiet_NaN(), 4.0f, 6.0f, 60.0f).thresholdDb, -18.0f);
+    EXPECT_EQ (varncomp::runningThresholdDb (-std::numeric_limits<float>::infinity()), -18.0f);
+    EXPECT_EQ (varncomp::runningThresholdDb (-42.5f), -42.5f);
     EXPECT_EQ (varncomp::currentStyleIndex (4.5f), 4);
     EXPECT_EQ (varncomp::currentStyleIndex (5.5f), 6);
 }

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace
 {
 using varncomp::test::EditorRig;
@@ -150,4 +153,37 @@ TEST (PanelPaint, TheTitleNeedsAWindowOf1100)
     }
 }
 
+} // namespace
+
+namespace
+{
+// A host may send a threshold that is not a number. The engines then run at
+// their fallback of -18 dB, so the display shows that threshold: the dashed
+// line at y 228.2 and its label, pixel for pixel as with -18 dB.
+TEST (PanelPaint, AThresholdThatIsNotANumberIsDrawnAsTheEnginesRunIt)
+{
+    EditorRig rig;
+    rig.open();
+    auto& panel = rig.panel();
+    panel.inputPeakDb.store (-100.0f);
+    panel.outputPeakDb.store (-100.0f);
+    rig.setRawValue ("threshold_db", -18.0f);
+    const auto atFallback = snapshotOf (rig);
+
+    rig.parameter ("threshold_db").setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+    ASSERT_TRUE (std::isnan (rig.rawValue ("threshold_db")));
+    const auto notANumber = snapshotOf (rig);
+
+    // The graph G = (72, 179, 720, 164) with its label above the line.
+    expectProbes (notANumber,
+                  { { "threshold dash", 74, 228, juce::Colour (106, 111, 112) }, { "threshold gap", 80, 228, juce::Colours::black } });
+    const juce::Rectangle<int> graphWithLabel { 72, 179, 721, 165 };
+    int differing = 0;
+    for (int y = graphWithLabel.getY(); y < graphWithLabel.getBottom(); ++y)
+        for (int x = graphWithLabel.getX(); x < graphWithLabel.getRight(); ++x)
+            differing += notANumber.getPixelAt (x, y) != atFallback.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_EQ (differing, 0) << "line, label and curve as at -18 dB";
+    if (testing::Test::HasFailure())
+        varncomp::test::saveProbeImage (notANumber, "nan-threshold");
+}
 } // namespace
