@@ -8,7 +8,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "AccentDisplayData.h"
-#include "RepaintRecorder.h"
+#include "editor/support/RepaintRecorder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -71,7 +71,7 @@ void EditorRefreshTick (benchmark::State& state)
     RefreshedEditor refreshed (static_cast<int> (state.range (0)), static_cast<int> (state.range (1)),
                                static_cast<LowerPanel> (state.range (2)));
     auto& panel = refreshed.editor->getPanel();
-    varnbench::RepaintRecorder window (*refreshed.editor, static_cast<float> (state.range (3)));
+    varncomp::test::RepaintRecorder window (*refreshed.editor, static_cast<float> (state.range (3)));
     window.paintEverything();
     // Six seconds of ticks fill the history as a running editor has it.
     for (int t = 0; t < 180; ++t)

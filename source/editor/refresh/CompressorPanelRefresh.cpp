@@ -4,6 +4,7 @@
 
 #include "editor/controls/BandShapes.h"
 #include "editor/presets/PresetParameters.h"
+#include "editor/refresh/ControlStates.h"
 #include "editor/refresh/HistoryDrain.h"
 #include "editor/refresh/MarkerDrain.h"
 #include "editor/refresh/PresetBaseline.h"
@@ -26,7 +27,45 @@ void CompressorPanel::timerCallback()
     // A refused history claim leaves the history view on its message; the
     // claim is asked for again next tick.
     drainHistory (historyCollector, historyClaim, accentHistory);
-    repaint();
+    repaintAfterTick();
+}
+
+// The live displays (meters, history, curve, accent views, spectrum and
+// response) change with every tick and are repainted at every tick. Outside
+// them a tick can only change what the controls' states decide (the halos,
+// frames, captions and lit knobs); when none of them changed, those pixels
+// are already as a repaint would draw them and are left alone, which spares
+// most of the window's painting at every tick.
+void CompressorPanel::repaintAfterTick()
+{
+    collectControlStates (*this, controlStatesNow);
+    // The preset frame glows after a load or save; the band halos follow the selected band.
+    controlStatesNow.push_back (presetName.isNotEmpty() ? 1 : 0);
+    controlStatesNow.push_back (static_cast<int> (selectedBand));
+    if (controlStatesNow != controlStatesAtLastTick)
+    {
+        std::swap (controlStatesNow, controlStatesAtLastTick);
+        repaint();
+        return;
+    }
+    // Each display is repainted as a band across the whole width, with a
+    // margin above and below for its anti-aliased edges: JUCE's renderer
+    // draws the last column before a clip's right edge a shade lighter for a
+    // shape that runs past it, so only the window's own right edge may end a
+    // repainted area.
+    const auto repaintAround = [this] (juce::Rectangle<float> area)
+    {
+        const auto rows = area.getSmallestIntegerContainer().expanded (0, 2);
+        repaint (0, rows.getY(), getWidth(), rows.getHeight());
+    };
+    repaintAround (mainDisplayBounds());
+    if (accentOpen)
+    {
+        repaintAround (accentHistoryBounds());
+        repaintAround (accentGrooveBounds());
+    }
+    if (sidechainOpen)
+        repaintAround (sidechainGraphBounds());
 }
 
 void CompressorPanel::refreshAccentState()

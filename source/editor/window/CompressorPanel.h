@@ -227,6 +227,8 @@ public:
     juce::Image wordmarkImage, emblemImage, borderImage, textureImage;
     // The texture scaled to this panel and washed, so repaints copy it instead of resampling it.
     PanelTextureCache panelTexture;
+    // The controls' states at the last tick and now (see repaintAfterTick).
+    std::vector<int> controlStatesAtLastTick, controlStatesNow;
 
 private:
     void claimCollectors();
@@ -236,6 +238,7 @@ private:
     void refreshGraphDrag();
     void refreshBandShapeMenus();
     void refreshSpectrum();
+    void repaintAfterTick();
     void configurePresetSelector();
     void configureStyleBox();
     void configureSaturationControls();

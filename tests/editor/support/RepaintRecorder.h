@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-namespace varnbench
+namespace varncomp::test
 {
 
 class RepaintRecorder
@@ -54,6 +54,9 @@ public:
 
     const juce::Image& image() const noexcept { return screen; }
 
+    // The areas asked for and not painted yet, in the editor's coordinates.
+    juce::Rectangle<int> pendingArea() const { return pending.getBounds(); }
+
 private:
     // The root's cached image is only asked to forget areas: that is where
     // every repaint of the editor ends when no peer holds it.
@@ -86,4 +89,4 @@ private:
     juce::Image screen;
 };
 
-} // namespace varnbench
+} // namespace varncomp::test

@@ -1,0 +1,127 @@
+// A tick repaints only the live displays unless a control's state changed.
+// A window that paints only what each tick asked for must still show every
+// pixel as a whole repaint would: these tests keep such a window (at display
+// scales 1 and 2) through ticks with audio and changes from the host and the
+// user, and compare it with a whole paint after every tick.
+
+#include "editor/support/DisplayRings.h"
+#include "editor/support/EditorRig.h"
+#include "editor/support/RepaintRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+using varncomp::test::EditorRig;
+using varncomp::test::RepaintRecorder;
+
+juce::Image wholePaint (VarnEditor& editor, float scale)
+{
+    juce::Image image (juce::Image::ARGB, juce::roundToInt (static_cast<float> (editor.getWidth()) * scale),
+                       juce::roundToInt (static_cast<float> (editor.getHeight()) * scale), true);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    editor.paintEntireComponent (g, true);
+    return image;
+}
+
+// Where two pictures of one size differ (empty when nowhere).
+juce::Rectangle<int> differingArea (const juce::Image& a, const juce::Image& b)
+{
+    juce::RectangleList<int> area;
+    const juce::Image::BitmapData left (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData right (b, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (left.getPixelColour (x, y) != right.getPixelColour (x, y))
+                area.add ({ x, y, 1, 1 });
+    return area.getBounds();
+}
+
+struct Step
+{
+    const char* what;
+    std::function<void (EditorRig&)> change;
+};
+
+void expectTicksPaintAsWholeRepaints (std::initializer_list<Step> steps, std::function<void (EditorRig&)> setUp)
+{
+    for (const float scale : { 1.0f, 2.0f })
+    {
+        EditorRig rig;
+        rig.processor->prepareToPlay (48000.0, 512);
+        auto& editor = rig.open();
+        rig.panel().stopTimer();
+        setUp (rig);
+        RepaintRecorder window (editor, scale);
+        window.paintEverything();
+        for (const auto& step : steps)
+        {
+            step.change (rig);
+            varncomp::test::pushHistoryPoints (rig.processor->getHistoryCollector(), 4);
+            rig.panel().inputPeakDb.store (-12.0f + static_cast<float> (std::rand() % 10));
+            rig.panel().timerCallback();
+            window.paintPending();
+            const auto whole = wholePaint (editor, scale);
+            ASSERT_EQ (whole.getBounds(), window.image().getBounds()) << step.what;
+            EXPECT_EQ (differingArea (window.image(), whole).toString(), juce::Rectangle<int>().toString())
+                << step.what << " at scale " << scale;
+        }
+        rig.processor->releaseResources();
+    }
+}
+
+const std::function<void (EditorRig&)> nothing = [] (EditorRig&) {};
+
+TEST (TickRepaint, TicksWithAudioAndHostChangesPaintAsWholeRepaints)
+{
+    expectTicksPaintAsWholeRepaints (
+        { { "first tick", nothing },
+          { "idle tick", nothing },
+          { "host threshold", [] (EditorRig& r) { r.setRawValue ("threshold_db", -30.0f); } },
+          { "host style outside the menu", [] (EditorRig& r) { r.setRawValue ("style", 5.0f); } },
+          { "host style in the menu", [] (EditorRig& r) { r.setRawValue ("style", 10.0f); } },
+          { "idle tick after the style", nothing },
+          { "accent bypass from the processor",
+            [] (EditorRig& r) { r.panel().accentBypassButton.setToggleState (true, juce::dontSendNotification); } },
+          { "a control marked used", [] (EditorRig& r) { r.panel().markControlUsed (&r.panel().mainSliders[3]); } },
+          { "a mark set without a repaint", [] (EditorRig& r) { r.panel().mainSliders[5].getProperties().set ("varnUsed", true); } },
+          { "marks cleared", [] (EditorRig& r) { r.panel().clearAllUsedStates(); } },
+          { "idle tick at the end", nothing } },
+        nothing);
+}
+
+TEST (TickRepaint, TicksWithLowerPanelsOpenPaintAsWholeRepaints)
+{
+    expectTicksPaintAsWholeRepaints ({ { "first tick", nothing },
+                                       { "idle tick", nothing },
+                                       { "accent hold from the host", [] (EditorRig& r) { r.setRawValue ("accent_hold", 1.0f); } },
+                                       { "surprise from the host", [] (EditorRig& r) { r.setRawValue ("accent_surprise", -0.4f); } },
+                                       { "idle tick at the end", nothing } },
+                                     [] (EditorRig& r) { r.panel().setAccentOpen (true); });
+    expectTicksPaintAsWholeRepaints ({ { "first tick", nothing },
+                                       { "idle tick with the spectrum", nothing },
+                                       { "band gain from the host", [] (EditorRig& r) { r.setRawValue ("sc_1_gain", 6.0f); } },
+                                       { "another band selected", [] (EditorRig& r) { r.panel().selectSidechainBand (2); } },
+                                       { "idle tick at the end", nothing } },
+                                     [] (EditorRig& r) { r.panel().setSidechainOpen (true); });
+}
+
+TEST (TickRepaint, AnIdleTickLeavesTheKnobsAlone)
+{
+    EditorRig rig;
+    auto& editor = rig.open();
+    auto& panel = rig.panel();
+    panel.stopTimer();
+    RepaintRecorder window (editor, 1.0f);
+    panel.timerCallback(); // the first tick learns the controls' states
+    window.paintPending();
+
+    panel.timerCallback();
+    const auto asked = window.pendingArea();
+    EXPECT_TRUE (asked.intersects (panel.mainDisplayBounds().toNearestInt()));
+    EXPECT_FALSE (asked.intersects (panel.controlsBounds().reduced (0, 8))) << "the knob row stays as it is";
+}
+} // namespace
