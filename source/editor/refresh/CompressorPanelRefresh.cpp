@@ -48,15 +48,17 @@ void CompressorPanel::repaintAfterTick()
         repaint();
         return;
     }
-    // Each display is repainted as a band across the whole width, with a
-    // margin above and below for its anti-aliased edges: JUCE's renderer
-    // draws the last column before a clip's right edge a shade lighter for a
-    // shape that runs past it, so only the window's own right edge may end a
-    // repainted area.
+    // Each display is repainted from a little left of it to the window's
+    // right edge, with a margin around it for its anti-aliased edges. JUCE's
+    // renderer draws an anti-aliased shape or text that crosses a clip's edge
+    // a shade differently in the column at that edge, so an area ends only at
+    // the window's own right edge and begins where only the panels' flat
+    // backgrounds and textures lie, which keeps the lower panels' controls,
+    // left of their displays, out of it.
     const auto repaintAround = [this] (juce::Rectangle<float> area)
     {
-        const auto rows = area.getSmallestIntegerContainer().expanded (0, 2);
-        repaint (0, rows.getY(), getWidth(), rows.getHeight());
+        const auto around = area.getSmallestIntegerContainer().expanded (2);
+        repaint (around.withRight (getWidth()));
     };
     repaintAround (mainDisplayBounds());
     if (accentOpen)

@@ -109,6 +109,59 @@ TEST (TickRepaint, TicksWithLowerPanelsOpenPaintAsWholeRepaints)
                                      [] (EditorRig& r) { r.panel().setSidechainOpen (true); });
 }
 
+// A panel's background as the window paints it: a flat fill, and a texture
+// drawn through a rounded surface's clip.
+struct TexturedSurface : juce::Component
+{
+    TexturedSurface()
+    {
+        for (int x = 0; x < texture.getWidth(); ++x)
+            for (int y = 0; y < texture.getHeight(); ++y)
+                texture.setPixelAt (x, y,
+                                    juce::Colour (static_cast<juce::uint8> (x * 7 + y), static_cast<juce::uint8> (x * 3),
+                                                  static_cast<juce::uint8> (y * 5 + x)));
+    }
+
+    void paint (juce::Graphics& g) override
+    {
+        g.fillAll (juce::Colour (0xff203040));
+        const juce::Graphics::ScopedSaveState saved (g);
+        juce::Path surface;
+        surface.addRoundedRectangle (20.0f, 10.0f, 140.0f, 36.0f, 7.0f);
+        g.reduceClipRegion (surface);
+        g.drawImageAt (texture, 20, 10);
+    }
+
+    juce::Image texture { juce::Image::RGB, 140, 36, false };
+};
+
+// The tick's areas begin a little left of each display, where only the
+// panels' flat backgrounds and textures lie; anti-aliased shapes and text
+// crossing an area's first column would come out a shade different there.
+TEST (TickRepaint, AnAreaEndingAtTheWindowsRightEdgeMayStartWhereOnlyBackgroundsAndTexturesLie)
+{
+    for (const float scale : { 1.0f, 2.0f })
+        for (int left = 1; left < 170; ++left)
+        {
+            TexturedSurface surface;
+            surface.setBounds (0, 0, 180, 56);
+            RepaintRecorder window (surface, scale);
+            surface.repaint (left, 0, surface.getWidth() - left, surface.getHeight());
+            window.paintPending();
+            juce::Image whole (juce::Image::ARGB, window.image().getWidth(), window.image().getHeight(), true);
+            {
+                juce::Graphics g (whole);
+                g.addTransform (juce::AffineTransform::scale (scale));
+                surface.paintEntireComponent (g, true);
+            }
+            const int physicalLeft = juce::roundToInt (static_cast<float> (left) * scale);
+            const juce::Rectangle<int> area (physicalLeft, 0, whole.getWidth() - physicalLeft, whole.getHeight());
+            ASSERT_EQ (differingArea (window.image().getClippedImage (area), whole.getClippedImage (area)).toString(),
+                       juce::Rectangle<int>().toString())
+                << "from column " << left << " at scale " << scale;
+        }
+}
+
 TEST (TickRepaint, AnIdleTickLeavesTheKnobsAlone)
 {
     EditorRig rig;
@@ -123,5 +176,36 @@ TEST (TickRepaint, AnIdleTickLeavesTheKnobsAlone)
     const auto asked = window.pendingArea();
     EXPECT_TRUE (asked.intersects (panel.mainDisplayBounds().toNearestInt()));
     EXPECT_FALSE (asked.intersects (panel.controlsBounds().reduced (0, 8))) << "the knob row stays as it is";
+}
+
+TEST (TickRepaint, AnIdleTickLeavesTheLowerPanelsControlsAlone)
+{
+    const std::function<void (varncomp::CompressorPanel&)> openers[] = {
+        [] (varncomp::CompressorPanel& p) { p.setAccentOpen (true); },
+        [] (varncomp::CompressorPanel& p) { p.setSidechainOpen (true); },
+    };
+    for (const auto& open : openers)
+    {
+        EditorRig rig;
+        auto& editor = rig.open();
+        auto& panel = rig.panel();
+        panel.stopTimer();
+        open (panel);
+        RepaintRecorder window (editor, 1.0f);
+        panel.timerCallback(); // the first tick learns the controls' states
+        window.paintPending();
+
+        panel.timerCallback();
+        int controlsBelow = 0;
+        for (const auto* child : panel.getChildren())
+        {
+            const auto bounds = editor.getLocalArea (child, child->getLocalBounds());
+            if (! child->isVisible() || ! panel.sidechainBounds().contains (bounds))
+                continue;
+            ++controlsBelow;
+            EXPECT_FALSE (window.pendingAreas().intersects (bounds)) << child->getName() << " at " << bounds.toString();
+        }
+        EXPECT_GT (controlsBelow, 0);
+    }
 }
 } // namespace

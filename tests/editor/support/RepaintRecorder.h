@@ -56,6 +56,7 @@ public:
 
     // The areas asked for and not painted yet, in the editor's coordinates.
     juce::Rectangle<int> pendingArea() const { return pending.getBounds(); }
+    const juce::RectangleList<int>& pendingAreas() const noexcept { return pending; }
 
 private:
     // The root's cached image is only asked to forget areas: that is where
