@@ -2,6 +2,9 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <cmath>
+#include <span>
+
 namespace varncomp
 {
 
@@ -47,6 +50,38 @@ public:
 
 private:
     static constexpr float margin = 2.0f;
+    const juce::Graphics::ScopedSaveState saved;
+};
+
+// Leaves out of the clip, for its scope, the insides of opaque boxes that are
+// drawn later over what is painted now, so nothing is painted only to be
+// covered. Each inside keeps clear of its box's rounded corners and
+// anti-aliased edges by a margin: the pixels along a hole's edge are covered
+// too, so every pixel that shows comes out as it does without the holes.
+class ScopedCoveredInsidesLeftOut
+{
+public:
+    ScopedCoveredInsidesLeftOut (juce::Graphics& g, std::span<const juce::Rectangle<float>> opaqueBoxes) : saved (g)
+    {
+        for (const auto& box : opaqueBoxes)
+            if (const auto inside = insideOf (box); ! inside.isEmpty())
+                g.excludeClipRegion (inside);
+    }
+
+private:
+    static juce::Rectangle<int> insideOf (juce::Rectangle<float> box)
+    {
+        const auto inside = box.reduced (margin);
+        const auto left = static_cast<int> (std::ceil (inside.getX()));
+        const auto top = static_cast<int> (std::ceil (inside.getY()));
+        const auto right = static_cast<int> (std::floor (inside.getRight()));
+        const auto bottom = static_cast<int> (std::floor (inside.getBottom()));
+        if (right <= left || bottom <= top)
+            return {};
+        return juce::Rectangle<int>::leftTopRightBottom (left, top, right, bottom);
+    }
+
+    static constexpr float margin = 10.0f; // beyond every box's corner radius and edge
     const juce::Graphics::ScopedSaveState saved;
 };
 

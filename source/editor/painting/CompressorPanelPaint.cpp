@@ -3,6 +3,7 @@
 // it; this file only gathers what they read from the panel. Nothing here
 // grows a container: the history copies live on the stack for one call.
 
+#include "editor/look/GraphicsScopes.h"
 #include "editor/look/Palette.h"
 #include "editor/look/UsedState.h"
 #include "editor/look/VarnFrame.h"
@@ -112,10 +113,21 @@ void paintMainDisplay (juce::Graphics& g, const CompressorPanel& panel, std::spa
     paintStyleOverlay (g, panel, layout.graph, columns, history);
 }
 
+// The accent views' boxes that will be drawn, opaque over the panel's surface.
+std::array<juce::Rectangle<float>, 2> accentViewBoxes (const CompressorPanel& panel)
+{
+    const auto shown = [] (juce::Rectangle<float> view)
+    { return AccentMemoryVisualiser::showsView (view) ? view : juce::Rectangle<float>(); };
+    return { shown (panel.accentHistoryBounds()), shown (panel.accentGrooveBounds()) };
+}
+
 void paintAccentPanel (juce::Graphics& g, const CompressorPanel& panel, const SurfaceTexture& texture,
                        std::span<const AccentHistoryPoint> history)
 {
-    paintAccentPanelSurface (g, panel.sidechainBounds(), texture);
+    {
+        const ScopedCoveredInsidesLeftOut beneathViews (g, accentViewBoxes (panel));
+        paintAccentPanelSurface (g, panel.sidechainBounds(), texture);
+    }
 
     AccentVisualData data;
     data.snapshot = &panel.accentSnapshot;
@@ -187,7 +199,13 @@ void CompressorPanel::paint (juce::Graphics& g)
     AccentHistoryRing::Points history {};
     const std::span<const AccentHistoryPoint> points { history.data(), accentHistory.copyOldestFirst (history) };
 
-    g.fillAll (background);
+    {
+        // The displays' boxes are opaque: the background beneath them is left out.
+        const auto views = accentOpen ? accentViewBoxes (*this) : std::array<juce::Rectangle<float>, 2> {};
+        const std::array<juce::Rectangle<float>, 3> displays { mainDisplayBounds(), views[0], views[1] };
+        const ScopedCoveredInsidesLeftOut beneathDisplays (g, displays);
+        g.fillAll (background);
+    }
     paintHeader (g, getWidth(), wordmarkImage, emblemImage, texture);
     paintFramesAndCaptions (g, *this);
     paintMainDisplay (g, *this, points);

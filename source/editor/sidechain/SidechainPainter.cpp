@@ -156,6 +156,11 @@ void paintGraph (juce::Graphics& g, const PanelView& view)
 }
 } // namespace
 
+bool showsGraph (const PanelView& view)
+{
+    return view.controlsFit && view.graph.getWidth() >= 50.0f && view.graph.getHeight() >= 50.0f;
+}
+
 void paintSidechainPanel (juce::Graphics& g, const PanelView& view, const TexturePainter& paintTexture)
 {
     const auto panel = view.panel.toFloat();
@@ -168,7 +173,7 @@ void paintSidechainPanel (juce::Graphics& g, const PanelView& view, const Textur
         paintHeightMessage (g, view.panel);
         return;
     }
-    if (view.graph.getWidth() < 50.0f || view.graph.getHeight() < 50.0f)
+    if (! showsGraph (view))
         return;
 
     paintGraph (g, view);

@@ -29,6 +29,9 @@ struct PanelView
 // Paints the panel's texture into a rounded area (area, corner size).
 using TexturePainter = std::function<void (juce::Graphics&, juce::Rectangle<float>, float)>;
 
+// The graph is drawn when the band controls fit and it is at least 50 x 50.
+bool showsGraph (const PanelView& view);
+
 // The whole sidechain panel: its background, the height message when the
 // controls do not fit, and otherwise the graph (grid, spectrum, response
 // curve or its failure message, nodes, labels).

@@ -32,6 +32,7 @@ struct AccentMemoryVisualiser
     // Each view is drawn only when its area is at least 180 x 70.
     static void paint (juce::Graphics& g, juce::Rectangle<float> historyArea, juce::Rectangle<float> grooveArea,
                        const AccentVisualData& data);
+    static bool showsView (juce::Rectangle<float> area);
     static void paintHistory (juce::Graphics& g, juce::Rectangle<float> area, const AccentVisualData& data);
     static void paintGroove (juce::Graphics& g, juce::Rectangle<float> area, const AccentVisualData& data);
 
