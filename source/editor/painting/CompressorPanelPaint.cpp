@@ -16,6 +16,7 @@
 #include "editor/painting/PanelSurfaces.h"
 #include "editor/painting/StyleOverlay.h"
 #include "editor/sidechain/GraphGeometry.h"
+#include "editor/sidechain/SidechainPainter.h"
 #include "editor/visualisers/AccentMemoryVisualiser.h"
 #include "editor/visualisers/RXLActionVisualiser.h"
 #include "editor/window/CompressorPanel.h"
@@ -202,7 +203,9 @@ void CompressorPanel::paint (juce::Graphics& g)
     {
         // The displays' boxes are opaque: the background beneath them is left out.
         const auto views = accentOpen ? accentViewBoxes (*this) : std::array<juce::Rectangle<float>, 2> {};
-        const std::array<juce::Rectangle<float>, 3> displays { mainDisplayBounds(), views[0], views[1] };
+        const bool graphShown = sidechainOpen && sidechain_graph::showsGraph (sidechainControlsFit(), sidechainGraphBounds());
+        const std::array<juce::Rectangle<float>, 4> displays { mainDisplayBounds(), views[0], views[1],
+                                                               graphShown ? sidechainGraphBounds() : juce::Rectangle<float>() };
         const ScopedCoveredInsidesLeftOut beneathDisplays (g, displays);
         g.fillAll (background);
     }

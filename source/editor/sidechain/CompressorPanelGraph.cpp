@@ -1,7 +1,6 @@
 // The compressor panel's sidechain graph: its drawing, geometry and node
 // drag, wired from the panel's members into the graph's own units.
 
-#include "editor/look/GraphicsScopes.h"
 #include "editor/look/PanelTexture.h"
 #include "editor/sidechain/GraphGeometry.h"
 #include "editor/sidechain/ResponseCurve.h"
@@ -62,15 +61,9 @@ void CompressorPanel::paintSidechain (juce::Graphics& g)
                                             sidechainGraphNodes (graph),
                                             selectedBand };
     const auto panelBounds = getLocalBounds();
-    // The graph's box is opaque: the texture beneath it is left out.
-    const std::array<juce::Rectangle<float>, 1> coveredByGraph { sidechain_graph::showsGraph (view) ? graph : juce::Rectangle<float>() };
-    sidechain_graph::paintSidechainPanel (
-        g, view,
-        [this, panelBounds, &coveredByGraph] (juce::Graphics& graphics, juce::Rectangle<float> area, float cornerSize)
-        {
-            const ScopedCoveredInsidesLeftOut beneathGraph (graphics, coveredByGraph);
-            paintPanelTexture (graphics, area, cornerSize, textureImage, panelBounds, panelTexture);
-        });
+    sidechain_graph::paintSidechainPanel (g, view,
+                                          [this, panelBounds] (juce::Graphics& graphics, juce::Rectangle<float> area, float cornerSize)
+                                          { paintPanelTexture (graphics, area, cornerSize, textureImage, panelBounds, panelTexture); });
 }
 
 void CompressorPanel::mouseDown (const juce::MouseEvent& e)

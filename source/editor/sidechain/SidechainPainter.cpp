@@ -7,6 +7,7 @@
 #include "editor/sidechain/ResponseCurve.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace varncomp::sidechain_graph
@@ -156,9 +157,9 @@ void paintGraph (juce::Graphics& g, const PanelView& view)
 }
 } // namespace
 
-bool showsGraph (const PanelView& view)
+bool showsGraph (bool controlsFit, juce::Rectangle<float> graph)
 {
-    return view.controlsFit && view.graph.getWidth() >= 50.0f && view.graph.getHeight() >= 50.0f;
+    return controlsFit && graph.getWidth() >= 50.0f && graph.getHeight() >= 50.0f;
 }
 
 void paintSidechainPanel (juce::Graphics& g, const PanelView& view, const TexturePainter& paintTexture)
@@ -167,13 +168,19 @@ void paintSidechainPanel (juce::Graphics& g, const PanelView& view, const Textur
     if (panel.getWidth() < 1.0f || panel.getHeight() < 1.0f)
         return;
 
-    paintBackground (g, panel, paintTexture);
+    {
+        // The graph's box is opaque: the surface beneath it is left out.
+        const std::array<juce::Rectangle<float>, 1> coveredByGraph { showsGraph (view.controlsFit, view.graph) ? view.graph
+                                                                                                               : juce::Rectangle<float>() };
+        const ScopedCoveredInsidesLeftOut beneathGraph (g, coveredByGraph);
+        paintBackground (g, panel, paintTexture);
+    }
     if (! view.controlsFit)
     {
         paintHeightMessage (g, view.panel);
         return;
     }
-    if (! showsGraph (view))
+    if (! showsGraph (view.controlsFit, view.graph))
         return;
 
     paintGraph (g, view);

@@ -30,7 +30,7 @@ struct PanelView
 using TexturePainter = std::function<void (juce::Graphics&, juce::Rectangle<float>, float)>;
 
 // The graph is drawn when the band controls fit and it is at least 50 x 50.
-bool showsGraph (const PanelView& view);
+bool showsGraph (bool controlsFit, juce::Rectangle<float> graph);
 
 // The whole sidechain panel: its background, the height message when the
 // controls do not fit, and otherwise the graph (grid, spectrum, response
