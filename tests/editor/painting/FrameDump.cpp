@@ -4,6 +4,7 @@
 // ticks with drum audio. Built from two versions of the code, the folders
 // compare byte for byte when the painting is the same. Not a test.
 
+#include "editor/support/DrumPlayback.h"
 #include "editor/support/FullDisplays.h"
 #include "editor/window/VarnEditor.h"
 #include "processor/PluginProcessor.h"
@@ -21,26 +22,6 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
-
-class DrumLoop
-{
-public:
-    float next()
-    {
-        const double beat = static_cast<double> (position) * 2.0 / sampleRate;
-        const double inBeat = beat - std::floor (beat);
-        const auto beatNumber = static_cast<long> (std::floor (beat)) % 4;
-        const double seconds = inBeat * 0.5;
-        const double kick = 0.9 * std::exp (-seconds / 0.15) * std::sin (2.0 * juce::MathConstants<double>::pi * 55.0 * seconds);
-        const double snare = beatNumber % 2 == 1 ? 0.5 * std::exp (-seconds / 0.08) * (random.nextDouble() * 2.0 - 1.0) : 0.0;
-        ++position;
-        return static_cast<float> (kick + snare);
-    }
-
-private:
-    juce::Random random { 20240611 };
-    long position = 0;
-};
 
 struct Session
 {
@@ -65,32 +46,11 @@ struct Session
         p.setValueNotifyingHost (p.convertTo0to1 (value));
     }
 
-    void playDrums (double seconds)
-    {
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        juce::MidiBuffer midi;
-        int sinceTick = 0;
-        for (int done = 0; done < static_cast<int> (seconds * sampleRate); done += blockSize)
-        {
-            for (int i = 0; i < blockSize; ++i)
-            {
-                const float sample = drums.next();
-                buffer.setSample (0, i, sample);
-                buffer.setSample (1, i, sample);
-            }
-            processor.processBlock (buffer, midi);
-            sinceTick += blockSize;
-            if (sinceTick >= 1600)
-            {
-                sinceTick -= 1600;
-                panel().timerCallback();
-            }
-        }
-    }
+    void playDrums (double seconds) { varncomp::test::playDrums (processor, panel(), drums, seconds, sampleRate, blockSize); }
 
     VarnProcessor processor;
     std::unique_ptr<VarnEditor> editor;
-    DrumLoop drums;
+    varncomp::test::DrumLoop drums { sampleRate };
 };
 
 juce::Image render (VarnEditor& editor, int scale)

@@ -2,13 +2,13 @@
 // audio, once with the sidechain panel and once with the accent panel open,
 // and writes the pictures as PNG files into the folder given as argument.
 
+#include "editor/support/DrumPlayback.h"
 #include "editor/window/VarnEditor.h"
 #include "processor/PluginProcessor.h"
 #include "support/WindowManagerAtoms.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <cmath>
 #include <iostream>
 #include <memory>
 
@@ -16,61 +16,6 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
-constexpr double beatsPerMinute = 120.0;
-constexpr int samplesPerTick = static_cast<int> (sampleRate / 30.0);
-
-// A kick on every beat, a snare on beats 2 and 4 and closed hats on the
-// eighths: enough for the meters, the history and the accent lanes.
-class DrumLoop
-{
-public:
-    float next()
-    {
-        const double beat = static_cast<double> (position) * beatsPerMinute / (60.0 * sampleRate);
-        const double inBeat = beat - std::floor (beat);
-        const double inEighth = beat * 2.0 - std::floor (beat * 2.0);
-        const auto beatNumber = static_cast<long> (std::floor (beat)) % 4;
-        const double secondsInBeat = inBeat * 60.0 / beatsPerMinute;
-        const double secondsInEighth = inEighth * 30.0 / beatsPerMinute;
-
-        const double kick =
-            0.9 * std::exp (-secondsInBeat / 0.15) * std::sin (2.0 * juce::MathConstants<double>::pi * 55.0 * secondsInBeat);
-        const double snare = beatNumber % 2 == 1 ? 0.5 * std::exp (-secondsInBeat / 0.08) * noise() : 0.0;
-        const double hat = 0.15 * std::exp (-secondsInEighth / 0.02) * noise();
-        ++position;
-        return static_cast<float> (kick + snare + hat);
-    }
-
-private:
-    double noise() { return random.nextDouble() * 2.0 - 1.0; }
-
-    juce::Random random { 20240611 };
-    long position = 0;
-};
-
-void playDrums (VarnProcessor& processor, VarnEditor& editor, double seconds)
-{
-    DrumLoop drums;
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    juce::MidiBuffer midi;
-    int sinceTick = 0;
-    for (int done = 0; done < static_cast<int> (seconds * sampleRate); done += blockSize)
-    {
-        for (int i = 0; i < blockSize; ++i)
-        {
-            const float sample = drums.next();
-            buffer.setSample (0, i, sample);
-            buffer.setSample (1, i, sample);
-        }
-        processor.processBlock (buffer, midi);
-        sinceTick += blockSize;
-        if (sinceTick >= samplesPerTick)
-        {
-            sinceTick -= samplesPerTick;
-            editor.getPanel().timerCallback();
-        }
-    }
-}
 
 bool writePicture (VarnEditor& editor, const juce::File& file)
 {
@@ -110,7 +55,8 @@ int main (int argc, char** argv)
          { Picture { &panel.sideChainButton, "editor-sidechain.png" }, Picture { &panel.accentMemoryButton, "editor-accent.png" } })
     {
         picture.toggle->setToggleState (true, juce::sendNotificationSync);
-        playDrums (*processor, *editor, 4.0);
+        varncomp::test::DrumLoop drums (sampleRate);
+        varncomp::test::playDrums (*processor, panel, drums, 4.0, sampleRate, blockSize);
         const auto file = folder.getChildFile (picture.fileName);
         if (! writePicture (*editor, file))
         {
