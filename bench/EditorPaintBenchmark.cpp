@@ -62,9 +62,14 @@ void EditorPaint (benchmark::State& state)
     panel.setAccentOpen (open == accent);
     full.editor->setSize (static_cast<int> (state.range (0)), static_cast<int> (state.range (1)));
 
+    // A window exposed again copies the panel's kept pixels; a resize or the
+    // first paint draws every shape anew.
+    const bool drawAnew = state.range (3) != 0;
     juce::Image image (juce::Image::ARGB, full.editor->getWidth(), full.editor->getHeight(), true);
     for (auto _ : state)
     {
+        if (drawAnew)
+            panel.repaint();
         juce::Graphics g (image);
         full.editor->paintEntireComponent (g, true);
         benchmark::ClobberMemory();
@@ -98,12 +103,18 @@ void EditorTickWithFullRings (benchmark::State& state)
 } // namespace
 
 BENCHMARK (EditorPaint)
-    ->ArgNames ({ "w", "h", "lower" })
-    ->Args ({ 1000, 600, none })
-    ->Args ({ 1600, 1220, none })
-    ->Args ({ 1000, 820, sidechain })
-    ->Args ({ 1600, 1020, sidechain })
-    ->Args ({ 1000, 920, accent })
-    ->Args ({ 1600, 1220, accent })
+    ->ArgNames ({ "w", "h", "lower", "anew" })
+    ->Args ({ 1000, 600, none, 0 })
+    ->Args ({ 1000, 600, none, 1 })
+    ->Args ({ 1600, 1220, none, 0 })
+    ->Args ({ 1600, 1220, none, 1 })
+    ->Args ({ 1000, 820, sidechain, 0 })
+    ->Args ({ 1000, 820, sidechain, 1 })
+    ->Args ({ 1600, 1020, sidechain, 0 })
+    ->Args ({ 1600, 1020, sidechain, 1 })
+    ->Args ({ 1000, 920, accent, 0 })
+    ->Args ({ 1000, 920, accent, 1 })
+    ->Args ({ 1600, 1220, accent, 0 })
+    ->Args ({ 1600, 1220, accent, 1 })
     ->Unit (benchmark::kMillisecond);
 BENCHMARK (EditorTickWithFullRings)->Unit (benchmark::kMicrosecond);

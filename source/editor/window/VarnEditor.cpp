@@ -1,5 +1,6 @@
 #include "editor/window/VarnEditor.h"
 
+#include "editor/painting/RetainedPixels.h"
 #include "processor/PluginProcessor.h"
 
 #include <algorithm>
@@ -15,6 +16,9 @@ VarnEditor::VarnEditor (VarnProcessor& pluginProcessor, juce::AudioProcessorValu
           [&pluginProcessor] { return pluginProcessor.readAccentSnapshot(); })
 {
     addAndMakeVisible (panel);
+    // The panel's pixels are kept between paints, so an exposed or wholly
+    // repainted window redraws only what changed. JUCE takes ownership.
+    panel.setCachedComponentImage (new varncomp::RetainedPixels (panel));
     setResizable (true, true);
     setResizeLimits (minimumWidth, minimumMainHeight, maximumWidth, varncomp::layout::accentPanelHeight + maximumMainHeight);
     setSize (initialWidth, initialHeight);

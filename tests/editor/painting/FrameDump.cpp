@@ -23,6 +23,15 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
+juce::Image render (VarnEditor& editor, int scale)
+{
+    juce::Image image (juce::Image::RGB, editor.getWidth() * scale, editor.getHeight() * scale, true);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (static_cast<float> (scale)));
+    editor.paintEntireComponent (g, true);
+    return image;
+}
+
 struct Session
 {
     Session()
@@ -46,21 +55,16 @@ struct Session
         p.setValueNotifyingHost (p.convertTo0to1 (value));
     }
 
-    void playDrums (double seconds) { varncomp::test::playDrums (processor, panel(), drums, seconds, sampleRate, blockSize); }
+    // The window paints after every tick, as it would on screen.
+    void playDrums (double seconds)
+    {
+        varncomp::test::playDrums (processor, panel(), drums, seconds, sampleRate, blockSize, [this] { render (*editor, 1); });
+    }
 
     VarnProcessor processor;
     std::unique_ptr<VarnEditor> editor;
     varncomp::test::DrumLoop drums { sampleRate };
 };
-
-juce::Image render (VarnEditor& editor, int scale)
-{
-    juce::Image image (juce::Image::RGB, editor.getWidth() * scale, editor.getHeight() * scale, true);
-    juce::Graphics g (image);
-    g.addTransform (juce::AffineTransform::scale (static_cast<float> (scale)));
-    editor.paintEntireComponent (g, true);
-    return image;
-}
 
 bool write (const juce::Image& image, const juce::File& file)
 {

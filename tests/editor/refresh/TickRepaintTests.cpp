@@ -2,10 +2,12 @@
 // A window that paints only what each tick asked for must still show every
 // pixel as a whole repaint would: these tests keep such a window (at display
 // scales 1 and 2) through ticks with audio and changes from the host and the
-// user, and compare it with a whole paint after every tick.
+// user, and compare it, and a whole paint through the panel's kept pixels,
+// with a whole paint from scratch after every tick.
 
 #include "editor/support/DisplayRings.h"
 #include "editor/support/EditorRig.h"
+#include "editor/support/PaintFromScratch.h"
 #include "editor/support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +16,9 @@
 
 namespace
 {
+using varncomp::test::differingArea;
 using varncomp::test::EditorRig;
+using varncomp::test::paintFromScratch;
 using varncomp::test::RepaintRecorder;
 
 juce::Image wholePaint (VarnEditor& editor, float scale)
@@ -25,19 +29,6 @@ juce::Image wholePaint (VarnEditor& editor, float scale)
     g.addTransform (juce::AffineTransform::scale (scale));
     editor.paintEntireComponent (g, true);
     return image;
-}
-
-// Where two pictures of one size differ (empty when nowhere).
-juce::Rectangle<int> differingArea (const juce::Image& a, const juce::Image& b)
-{
-    juce::RectangleList<int> area;
-    const juce::Image::BitmapData left (a, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData right (b, juce::Image::BitmapData::readOnly);
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (left.getPixelColour (x, y) != right.getPixelColour (x, y))
-                area.add ({ x, y, 1, 1 });
-    return area.getBounds();
 }
 
 struct Step
@@ -64,10 +55,14 @@ void expectTicksPaintAsWholeRepaints (std::initializer_list<Step> steps, std::fu
             rig.panel().inputPeakDb.store (-12.0f + static_cast<float> (std::rand() % 10));
             rig.panel().timerCallback();
             window.paintPending();
-            const auto whole = wholePaint (editor, scale);
-            ASSERT_EQ (whole.getBounds(), window.image().getBounds()) << step.what;
-            EXPECT_EQ (differingArea (window.image(), whole).toString(), juce::Rectangle<int>().toString())
+            // The reference keeps no pixels; the window's areas and a whole
+            // paint both come through the panel's kept pixels.
+            const auto fresh = paintFromScratch (editor, scale);
+            ASSERT_EQ (fresh.getBounds(), window.image().getBounds()) << step.what;
+            EXPECT_EQ (differingArea (window.image(), fresh).toString(), juce::Rectangle<int>().toString())
                 << step.what << " at scale " << scale;
+            EXPECT_EQ (differingArea (wholePaint (editor, scale), fresh).toString(), juce::Rectangle<int>().toString())
+                << step.what << ", painted whole, at scale " << scale;
         }
         rig.processor->releaseResources();
     }

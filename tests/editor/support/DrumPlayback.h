@@ -9,6 +9,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
+#include <functional>
 
 namespace varncomp::test
 {
@@ -49,8 +50,10 @@ private:
 
 // Plays `seconds` of the loop through the processor in blocks of
 // `blockSize`, both channels alike, and runs the panel's tick every
-// thirtieth of a second of audio, as the editor's timer would.
-inline void playDrums (VarnProcessor& processor, CompressorPanel& panel, DrumLoop& drums, double seconds, double sampleRate, int blockSize)
+// thirtieth of a second of audio, as the editor's timer would, calling
+// `afterEachTick` (when given) after each tick, as a window would paint.
+inline void playDrums (VarnProcessor& processor, CompressorPanel& panel, DrumLoop& drums, double seconds, double sampleRate, int blockSize,
+                       const std::function<void()>& afterEachTick = {})
 {
     const auto samplesPerTick = static_cast<int> (sampleRate / 30.0);
     juce::AudioBuffer<float> buffer (2, blockSize);
@@ -70,6 +73,8 @@ inline void playDrums (VarnProcessor& processor, CompressorPanel& panel, DrumLoo
         {
             sinceTick -= samplesPerTick;
             panel.timerCallback();
+            if (afterEachTick)
+                afterEachTick();
         }
     }
 }

@@ -1,0 +1,211 @@
+// The panel's kept pixels: a paint redraws only what was asked to be
+// repainted, under the clip the window would have used, and hands over
+// exactly the pixels a paint from scratch makes.
+
+#include "editor/painting/RetainedPixels.h"
+#include "editor/support/EditorRig.h"
+#include "editor/support/FullDisplays.h"
+#include "editor/support/PaintFromScratch.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+using varncomp::test::differingArea;
+using varncomp::test::paintFromScratch;
+
+// Opaque content whose colour changes only when told, and which records the
+// clip of every paint it is asked for.
+struct Swatch : juce::Component
+{
+    void paint (juce::Graphics& g) override
+    {
+        clips.push_back (g.getClipBounds());
+        g.fillAll (colour);
+        g.setColour (juce::Colours::white.withAlpha (0.6f));
+        g.fillEllipse (getLocalBounds().toFloat().reduced (3.3f));
+    }
+
+    juce::Colour colour { juce::Colours::darkblue };
+    std::vector<juce::Rectangle<int>> clips;
+};
+
+struct KeptSwatch : juce::Component
+{
+    KeptSwatch()
+    {
+        setBounds (0, 0, 40, 30);
+        swatch.setBounds (getLocalBounds());
+        addAndMakeVisible (swatch);
+        swatch.setCachedComponentImage (new varncomp::RetainedPixels (swatch));
+    }
+
+    juce::Image render (float scale) { return render (scale, getLocalBounds()); }
+
+    // Paints as a window does that was asked to repaint `area` only.
+    juce::Image render (float scale, juce::Rectangle<int> area)
+    {
+        juce::Image image (juce::Image::ARGB, juce::roundToInt (static_cast<float> (getWidth()) * scale),
+                           juce::roundToInt (static_cast<float> (getHeight()) * scale), true);
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        g.reduceClipRegion (area);
+        paintEntireComponent (g, true);
+        return image;
+    }
+
+    Swatch swatch;
+};
+
+juce::Colour pixel (const juce::Image& image, int x, int y)
+{
+    return image.getPixelAt (x, y);
+}
+
+TEST (RetainedPixels, RedrawsOnlyWhatWasAskedForAndOnlyOnce)
+{
+    KeptSwatch kept;
+    const auto first = kept.render (1.0f);
+    ASSERT_EQ (kept.swatch.clips.size(), 1u);
+    EXPECT_EQ (kept.swatch.clips[0], kept.getLocalBounds());
+
+    // Nothing asked for: a copy, no paint, the same pixels.
+    const auto again = kept.render (1.0f);
+    EXPECT_EQ (kept.swatch.clips.size(), 1u);
+    EXPECT_TRUE (differingArea (first, again).isEmpty());
+
+    // A change shown without a repaint stays unseen; a repaint of part of
+    // the content redraws that part alone.
+    kept.swatch.colour = juce::Colours::darkred;
+    EXPECT_EQ (pixel (kept.render (1.0f), 1, 1), pixel (first, 1, 1));
+    kept.swatch.repaint (0, 0, 10, 30);
+    const auto after = kept.render (1.0f);
+    ASSERT_EQ (kept.swatch.clips.size(), 2u);
+    EXPECT_EQ (kept.swatch.clips[1], juce::Rectangle<int> (0, 0, 10, 30));
+    EXPECT_EQ (pixel (after, 1, 1), juce::Colours::darkred);
+    EXPECT_EQ (pixel (after, 38, 1), pixel (first, 38, 1));
+}
+
+// A window asked to repaint only changed areas (the editor's ticks) gets
+// them drawn straight in; the kept image catches up when a paint needs it.
+TEST (RetainedPixels, APaintOfChangedAreasAloneIsDrawnStraightThrough)
+{
+    KeptSwatch kept;
+    kept.render (1.0f);
+    kept.swatch.colour = juce::Colours::darkred;
+    const juce::Rectangle<int> changed (0, 0, 10, 30);
+    kept.swatch.repaint (changed);
+    const auto window = kept.render (1.0f, changed);
+    ASSERT_EQ (kept.swatch.clips.size(), 2u);
+    EXPECT_EQ (kept.swatch.clips[1], changed);
+    EXPECT_EQ (pixel (window, 1, 1), juce::Colours::darkred);
+
+    const auto whole = kept.render (1.0f);
+    ASSERT_EQ (kept.swatch.clips.size(), 3u);
+    EXPECT_EQ (kept.swatch.clips[2], changed);
+    EXPECT_TRUE (differingArea (whole.getClippedImage (changed), window.getClippedImage (changed)).isEmpty());
+    EXPECT_EQ (pixel (whole, 38, 1), juce::Colours::darkblue);
+}
+
+TEST (RetainedPixels, AnotherScaleOrSizeDrawsEverythingAnew)
+{
+    KeptSwatch kept;
+    kept.render (1.0f);
+    const auto doubled = kept.render (2.0f);
+    ASSERT_EQ (kept.swatch.clips.size(), 2u);
+    EXPECT_EQ (kept.swatch.clips[1], kept.getLocalBounds());
+    EXPECT_TRUE (differingArea (doubled, paintFromScratch (kept, 2.0f)).isEmpty());
+
+    kept.setSize (30, 30);
+    kept.swatch.setBounds (kept.getLocalBounds());
+    kept.swatch.colour = juce::Colours::darkgreen;
+    const auto narrower = kept.render (2.0f);
+    EXPECT_EQ (kept.swatch.clips.back(), kept.getLocalBounds());
+    EXPECT_EQ (pixel (narrower, 1, 1), juce::Colours::darkgreen);
+}
+
+// A repaint whose edges fall between device pixels at a fractional scale is
+// drawn over the whole pixels it touches, as the window rounds it.
+TEST (RetainedPixels, AnAreaBetweenDevicePixelsIsDrawnOverTheWholePixelsItTouches)
+{
+    KeptSwatch kept;
+    const float scale = 1.5f;
+    kept.render (scale);
+    kept.swatch.colour = juce::Colours::darkred;
+    kept.swatch.repaint (5, 0, 3, 2); // columns 7.5 to 12 in device pixels
+    const auto after = kept.render (scale);
+    EXPECT_EQ (pixel (after, 7, 1), juce::Colours::darkred);
+    EXPECT_EQ (pixel (after, 11, 1), juce::Colours::darkred);
+    EXPECT_EQ (pixel (after, 6, 1), juce::Colours::darkblue);
+    EXPECT_EQ (pixel (after, 12, 1), juce::Colours::darkblue);
+}
+
+// The kept pixels are only right if the panel paints every pixel opaquely,
+// whatever lies beneath: check it with each lower panel open and full.
+TEST (RetainedPixels, ThePanelCoversItsWholeAreaOpaquely)
+{
+    for (const int open : { 0, 1, 2 })
+    {
+        varncomp::test::EditorRig rig;
+        auto& editor = rig.open();
+        rig.panel().stopTimer();
+        rig.panel().setSidechainOpen (open == 1);
+        rig.panel().setAccentOpen (open == 2);
+        varncomp::test::fillDisplays (rig.panel());
+        juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
+        {
+            juce::Graphics g (image);
+            rig.panel().paintEntireComponent (g, true);
+        }
+        const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
+        int seeThrough = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                seeThrough += data.getPixelColour (x, y).getAlpha() != 255 ? 1 : 0;
+        EXPECT_EQ (seeThrough, 0) << "lower panel " << open;
+    }
+}
+
+// A window painted whole again, after changes from the host, the user's
+// marks and another size, shows what a paint from scratch shows.
+TEST (RetainedPixels, TheEditorPaintedWholeMatchesAPaintFromScratch)
+{
+    for (const float scale : { 1.0f, 2.0f })
+    {
+        varncomp::test::EditorRig rig;
+        auto& editor = rig.open();
+        auto& panel = rig.panel();
+        panel.stopTimer();
+        const auto expectSame = [&] (const char* what)
+        {
+            juce::Image image (juce::Image::ARGB, juce::roundToInt (static_cast<float> (editor.getWidth()) * scale),
+                               juce::roundToInt (static_cast<float> (editor.getHeight()) * scale), true);
+            {
+                juce::Graphics g (image);
+                g.addTransform (juce::AffineTransform::scale (scale));
+                editor.paintEntireComponent (g, true);
+            }
+            EXPECT_EQ (differingArea (image, paintFromScratch (editor, scale)).toString(), juce::Rectangle<int>().toString())
+                << what << " at scale " << scale;
+        };
+        expectSame ("opened");
+        rig.setRawValue ("ratio", 8.0f);
+        panel.timerCallback();
+        expectSame ("ratio from the host");
+        panel.markControlUsed (&panel.mainSliders[2]);
+        expectSame ("a knob marked");
+        panel.setSidechainOpen (true);
+        varncomp::test::fillDisplays (panel);
+        panel.timerCallback();
+        expectSame ("sidechain panel opened and full");
+        editor.setSize (1300, editor.getHeight() + 100);
+        expectSame ("resized");
+        panel.setAccentOpen (true);
+        varncomp::test::fillDisplays (panel);
+        panel.timerCallback();
+        expectSame ("accent panel opened and full");
+    }
+}
+} // namespace
