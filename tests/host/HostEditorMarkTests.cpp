@@ -179,19 +179,6 @@ const char* nameOf (Look look)
     return look == Look::unmarked ? "unmarked" : look == Look::marked ? "marked" : "neither";
 }
 
-void saveImage (const juce::Image& image, const juce::String& label)
-{
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    const auto file = juce::File::getCurrentWorkingDirectory()
-                          .getChildFile ("host-test-images")
-                          .getChildFile (juce::String (info->test_suite_name()) + "." + info->name() + "." + label + ".png");
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    if (stream.openedOk())
-        juce::PNGImageFormat().writeImageToStream (image, stream);
-}
-
 class HostedEditorMarks : public varntest::HostedEditorTest
 {
 protected:
@@ -282,9 +269,9 @@ protected:
             EXPECT_STREQ (nameOf (looks[i]), nameOf (wanted[i])) << probes[i].name;
         if (looks != wanted)
         {
-            saveImage (hosted, "hosted");
-            saveImage (plain, "unmarked");
-            saveImage (marked, "marked");
+            varntest::saveTestImage (hosted, "hosted");
+            varntest::saveTestImage (plain, "unmarked");
+            varntest::saveTestImage (marked, "marked");
         }
     }
 

@@ -1,5 +1,7 @@
 #include "ScreenGrab.h"
 
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -54,6 +56,19 @@ juce::Image grabScreenArea (juce::Rectangle<int> area)
                                                  channel (pixel, grabbed->blue_mask)));
         }
     return image;
+}
+
+void saveTestImage (const juce::Image& image, const juce::String& label)
+{
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    const auto file = juce::File::getCurrentWorkingDirectory()
+                          .getChildFile ("host-test-images")
+                          .getChildFile (juce::String (info->test_suite_name()) + "." + info->name() + "." + label + ".png");
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    if (stream.openedOk())
+        juce::PNGImageFormat().writeImageToStream (image, stream);
 }
 
 } // namespace varntest

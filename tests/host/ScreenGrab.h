@@ -12,4 +12,8 @@ namespace varntest
 // image, or an invalid image when the server cannot give them.
 juce::Image grabScreenArea (juce::Rectangle<int> area);
 
+// Writes a picture a failing test wants looked at into "host-test-images" in
+// the working folder, named after the running test and `label`.
+void saveTestImage (const juce::Image& image, const juce::String& label);
+
 } // namespace varntest

@@ -20,15 +20,19 @@ void RetainedPixels::paint (juce::Graphics& g)
 {
     const float paintScale = g.getInternalContext().getPhysicalPixelScaleFactor();
     matchImageTo (devicePixelsOf (owner.getLocalBounds(), paintScale), paintScale);
-    if (asksOnlyForStalePixels (g))
+    const bool askedForByChanges = changedSincePaint && asksOnlyForStalePixels (g);
+    changedSincePaint = false;
+    if (askedForByChanges)
     {
-        // A repaint of changed areas alone (the editor's ticks) is drawn
-        // straight into the window, as it would be without kept pixels: a copy
-        // would only add to it. Those areas stay stale here until a paint
-        // that needs kept pixels draws them.
+        // A paint of what changes asked to repaint (a tick's displays, a
+        // moved knob's whole panel) is drawn straight into the window, as it
+        // would be without kept pixels: a copy would only add to it. Those
+        // areas stay stale here until a paint that needs kept pixels.
         owner.paintEntireComponent (g, false);
         return;
     }
+    // A paint no change asked for (the window exposed, a host's redraw), or
+    // one reaching kept pixels: bring the image up to date and copy.
     if (! staleArea.isEmpty())
         drawStaleArea();
     copyOut (g);
@@ -36,15 +40,15 @@ void RetainedPixels::paint (juce::Graphics& g)
 
 bool RetainedPixels::asksOnlyForStalePixels (juce::Graphics& g) const
 {
-    const auto bounds = owner.getLocalBounds();
-    if (staleArea.containsRectangle (bounds))
-        return false; // nothing kept yet: this paint fills the image
-    juce::RectangleList<int> current (bounds);
-    current.subtract (staleArea);
-    for (const auto& area : current)
-        if (g.clipRegionIntersects (area))
-            return false;
-    return true;
+    // Drawing straight through is always right for the window, so this only
+    // has to tell a repaint of changed areas from a wider one. Each stale
+    // area is left out a pixel wider, so that at fractional scales the device
+    // pixels it only partly covers are left out too; the clip is tested in
+    // device space, which clipRegionIntersects does not do under a scale.
+    const juce::Graphics::ScopedSaveState saved (g);
+    for (const auto& area : staleArea)
+        g.excludeClipRegion (area.expanded (1));
+    return g.isClipEmpty();
 }
 
 void RetainedPixels::matchImageTo (juce::Rectangle<int> deviceBounds, float newScale)
@@ -91,12 +95,14 @@ void RetainedPixels::copyOut (juce::Graphics& g) const
 
 bool RetainedPixels::invalidateAll()
 {
+    changedSincePaint = true;
     staleArea = owner.getLocalBounds();
     return true;
 }
 
 bool RetainedPixels::invalidate (const juce::Rectangle<int>& area)
 {
+    changedSincePaint = true;
     staleArea.add (area.getIntersection (owner.getLocalBounds()));
     return true;
 }

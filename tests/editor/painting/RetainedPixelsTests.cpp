@@ -44,14 +44,18 @@ struct KeptSwatch : juce::Component
 
     juce::Image render (float scale) { return render (scale, getLocalBounds()); }
 
-    // Paints as a window does that was asked to repaint `area` only.
-    juce::Image render (float scale, juce::Rectangle<int> area)
+    // Paints as a window does that was asked to repaint `areas` only: the
+    // areas rounded out to whole device pixels, then the display scale.
+    juce::Image render (float scale, const juce::RectangleList<int>& areas)
     {
         juce::Image image (juce::Image::ARGB, juce::roundToInt (static_cast<float> (getWidth()) * scale),
                            juce::roundToInt (static_cast<float> (getHeight()) * scale), true);
+        juce::RectangleList<int> devicePixels;
+        for (const auto& area : areas)
+            devicePixels.add (area * static_cast<double> (scale));
         juce::Graphics g (image);
+        g.reduceClipRegion (devicePixels);
         g.addTransform (juce::AffineTransform::scale (scale));
-        g.reduceClipRegion (area);
         paintEntireComponent (g, true);
         return image;
     }
@@ -64,17 +68,24 @@ juce::Colour pixel (const juce::Image& image, int x, int y)
     return image.getPixelAt (x, y);
 }
 
-TEST (RetainedPixels, RedrawsOnlyWhatWasAskedForAndOnlyOnce)
+TEST (RetainedPixels, APaintNoChangeAskedForFillsTheImageOnceThenCopiesIt)
 {
     KeptSwatch kept;
+    // The first paint is what the new content asked for: drawn straight.
     const auto first = kept.render (1.0f);
     ASSERT_EQ (kept.swatch.clips.size(), 1u);
     EXPECT_EQ (kept.swatch.clips[0], kept.getLocalBounds());
 
-    // Nothing asked for: a copy, no paint, the same pixels.
-    const auto again = kept.render (1.0f);
-    EXPECT_EQ (kept.swatch.clips.size(), 1u);
-    EXPECT_TRUE (differingArea (first, again).isEmpty());
+    // One no change asked for (an exposed window) fills the kept image...
+    const auto filled = kept.render (1.0f);
+    ASSERT_EQ (kept.swatch.clips.size(), 2u);
+    EXPECT_EQ (kept.swatch.clips[1], kept.getLocalBounds());
+    EXPECT_TRUE (differingArea (first, filled).isEmpty());
+
+    // ...and the next ones copy it: no paint, the same pixels.
+    const auto copied = kept.render (1.0f);
+    EXPECT_EQ (kept.swatch.clips.size(), 2u);
+    EXPECT_TRUE (differingArea (first, copied).isEmpty());
 
     // A change shown without a repaint stays unseen; a repaint of part of
     // the content redraws that part alone.
@@ -82,31 +93,61 @@ TEST (RetainedPixels, RedrawsOnlyWhatWasAskedForAndOnlyOnce)
     EXPECT_EQ (pixel (kept.render (1.0f), 1, 1), pixel (first, 1, 1));
     kept.swatch.repaint (0, 0, 10, 30);
     const auto after = kept.render (1.0f);
-    ASSERT_EQ (kept.swatch.clips.size(), 2u);
-    EXPECT_EQ (kept.swatch.clips[1], juce::Rectangle<int> (0, 0, 10, 30));
+    ASSERT_EQ (kept.swatch.clips.size(), 3u);
+    EXPECT_EQ (kept.swatch.clips[2], juce::Rectangle<int> (0, 0, 10, 30));
     EXPECT_EQ (pixel (after, 1, 1), juce::Colours::darkred);
     EXPECT_EQ (pixel (after, 38, 1), pixel (first, 38, 1));
 }
 
-// A window asked to repaint only changed areas (the editor's ticks) gets
-// them drawn straight in; the kept image catches up when a paint needs it.
-TEST (RetainedPixels, APaintOfChangedAreasAloneIsDrawnStraightThrough)
+// A whole repaint asked for by a change (a knob moved repaints the panel)
+// is drawn straight through too: keeping it would cost a copy each time.
+TEST (RetainedPixels, AWholeRepaintAskedForIsDrawnStraightThrough)
 {
     KeptSwatch kept;
     kept.render (1.0f);
+    kept.render (1.0f);
     kept.swatch.colour = juce::Colours::darkred;
-    const juce::Rectangle<int> changed (0, 0, 10, 30);
-    kept.swatch.repaint (changed);
-    const auto window = kept.render (1.0f, changed);
-    ASSERT_EQ (kept.swatch.clips.size(), 2u);
-    EXPECT_EQ (kept.swatch.clips[1], changed);
-    EXPECT_EQ (pixel (window, 1, 1), juce::Colours::darkred);
-
-    const auto whole = kept.render (1.0f);
+    kept.swatch.repaint();
+    const auto moved = kept.render (1.0f);
     ASSERT_EQ (kept.swatch.clips.size(), 3u);
-    EXPECT_EQ (kept.swatch.clips[2], changed);
-    EXPECT_TRUE (differingArea (whole.getClippedImage (changed), window.getClippedImage (changed)).isEmpty());
-    EXPECT_EQ (pixel (whole, 38, 1), juce::Colours::darkblue);
+    EXPECT_EQ (pixel (moved, 1, 1), juce::Colours::darkred);
+    // The kept image is filled again by the next paint no change asked for.
+    EXPECT_EQ (pixel (kept.render (1.0f), 1, 1), juce::Colours::darkred);
+    EXPECT_EQ (kept.swatch.clips.size(), 4u);
+}
+
+// A window asked to repaint only changed areas (the editor's ticks, often
+// two bands apart) gets them drawn straight in, at every display scale; the
+// kept image catches up when a paint needs it.
+TEST (RetainedPixels, APaintOfChangedAreasAloneIsDrawnStraightThrough)
+{
+    for (const float scale : { 1.0f, 2.0f, 1.5f })
+    {
+        KeptSwatch kept;
+        kept.render (scale);
+        kept.render (scale); // fills the kept image
+        kept.swatch.colour = juce::Colours::darkred;
+        juce::RectangleList<int> changed;
+        changed.add ({ 0, 0, 10, 30 });
+        changed.add ({ 25, 0, 5, 30 });
+        for (const auto& area : changed)
+            kept.swatch.repaint (area);
+        const auto window = kept.render (scale, changed);
+        ASSERT_EQ (kept.swatch.clips.size(), 3u) << scale;
+        EXPECT_EQ (pixel (window, 1, 1), juce::Colours::darkred) << scale;
+
+        // The whole paint still has the changed areas to draw into the kept
+        // image: it would have none left had the window's paint gone there.
+        const auto whole = kept.render (scale);
+        ASSERT_EQ (kept.swatch.clips.size(), 4u) << scale;
+        EXPECT_EQ (kept.swatch.clips[3], changed.getBounds()) << scale;
+        for (const auto& area : changed)
+        {
+            const auto devicePixels = area * static_cast<double> (scale);
+            EXPECT_TRUE (differingArea (whole.getClippedImage (devicePixels), window.getClippedImage (devicePixels)).isEmpty()) << scale;
+        }
+        EXPECT_EQ (pixel (whole, whole.getWidth() - 2, 1), juce::Colours::darkblue) << scale;
+    }
 }
 
 TEST (RetainedPixels, AnotherScaleOrSizeDrawsEverythingAnew)
@@ -133,6 +174,7 @@ TEST (RetainedPixels, AnAreaBetweenDevicePixelsIsDrawnOverTheWholePixelsItTouche
     KeptSwatch kept;
     const float scale = 1.5f;
     kept.render (scale);
+    kept.render (scale); // fills the kept image
     kept.swatch.colour = juce::Colours::darkred;
     kept.swatch.repaint (5, 0, 3, 2); // columns 7.5 to 12 in device pixels
     const auto after = kept.render (scale);
@@ -178,17 +220,22 @@ TEST (RetainedPixels, TheEditorPaintedWholeMatchesAPaintFromScratch)
         auto& editor = rig.open();
         auto& panel = rig.panel();
         panel.stopTimer();
+        // The paint the change asked for, then one nobody asked for (drawn
+        // from the kept pixels).
         const auto expectSame = [&] (const char* what)
         {
-            juce::Image image (juce::Image::ARGB, juce::roundToInt (static_cast<float> (editor.getWidth()) * scale),
-                               juce::roundToInt (static_cast<float> (editor.getHeight()) * scale), true);
+            for (const char* paint : { "asked for", "exposed" })
             {
-                juce::Graphics g (image);
-                g.addTransform (juce::AffineTransform::scale (scale));
-                editor.paintEntireComponent (g, true);
+                juce::Image image (juce::Image::ARGB, juce::roundToInt (static_cast<float> (editor.getWidth()) * scale),
+                                   juce::roundToInt (static_cast<float> (editor.getHeight()) * scale), true);
+                {
+                    juce::Graphics g (image);
+                    g.addTransform (juce::AffineTransform::scale (scale));
+                    editor.paintEntireComponent (g, true);
+                }
+                EXPECT_EQ (differingArea (image, paintFromScratch (editor, scale)).toString(), juce::Rectangle<int>().toString())
+                    << what << ", " << paint << ", at scale " << scale;
             }
-            EXPECT_EQ (differingArea (image, paintFromScratch (editor, scale)).toString(), juce::Rectangle<int>().toString())
-                << what << " at scale " << scale;
         };
         expectSame ("opened");
         rig.setRawValue ("ratio", 8.0f);
