@@ -15,6 +15,7 @@ namespace
 {
 using varncomp::test::differingArea;
 using varncomp::test::paintFromScratch;
+using varncomp::test::paintWhole;
 
 // Opaque content whose colour changes only when told, and which records the
 // clip of every paint it is asked for.
@@ -48,8 +49,7 @@ struct KeptSwatch : juce::Component
     // areas rounded out to whole device pixels, then the display scale.
     juce::Image render (float scale, const juce::RectangleList<int>& areas)
     {
-        juce::Image image (juce::Image::ARGB, juce::roundToInt (static_cast<float> (getWidth()) * scale),
-                           juce::roundToInt (static_cast<float> (getHeight()) * scale), true);
+        auto image = varncomp::test::blankPicture (*this, scale);
         juce::RectangleList<int> devicePixels;
         for (const auto& area : areas)
             devicePixels.add (area * static_cast<double> (scale));
@@ -225,17 +225,9 @@ TEST (RetainedPixels, TheEditorPaintedWholeMatchesAPaintFromScratch)
         const auto expectSame = [&] (const char* what)
         {
             for (const char* paint : { "asked for", "exposed" })
-            {
-                juce::Image image (juce::Image::ARGB, juce::roundToInt (static_cast<float> (editor.getWidth()) * scale),
-                                   juce::roundToInt (static_cast<float> (editor.getHeight()) * scale), true);
-                {
-                    juce::Graphics g (image);
-                    g.addTransform (juce::AffineTransform::scale (scale));
-                    editor.paintEntireComponent (g, true);
-                }
-                EXPECT_EQ (differingArea (image, paintFromScratch (editor, scale)).toString(), juce::Rectangle<int>().toString())
+                EXPECT_EQ (differingArea (paintWhole (editor, scale), paintFromScratch (editor, scale)).toString(),
+                           juce::Rectangle<int>().toString())
                     << what << ", " << paint << ", at scale " << scale;
-            }
         };
         expectSame ("opened");
         rig.setRawValue ("ratio", 8.0f);

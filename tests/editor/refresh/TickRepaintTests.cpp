@@ -19,17 +19,8 @@ namespace
 using varncomp::test::differingArea;
 using varncomp::test::EditorRig;
 using varncomp::test::paintFromScratch;
+using varncomp::test::paintWhole;
 using varncomp::test::RepaintRecorder;
-
-juce::Image wholePaint (VarnEditor& editor, float scale)
-{
-    juce::Image image (juce::Image::ARGB, juce::roundToInt (static_cast<float> (editor.getWidth()) * scale),
-                       juce::roundToInt (static_cast<float> (editor.getHeight()) * scale), true);
-    juce::Graphics g (image);
-    g.addTransform (juce::AffineTransform::scale (scale));
-    editor.paintEntireComponent (g, true);
-    return image;
-}
 
 struct Step
 {
@@ -61,7 +52,7 @@ void expectTicksPaintAsWholeRepaints (std::initializer_list<Step> steps, std::fu
             ASSERT_EQ (fresh.getBounds(), window.image().getBounds()) << step.what;
             EXPECT_EQ (differingArea (window.image(), fresh).toString(), juce::Rectangle<int>().toString())
                 << step.what << " at scale " << scale;
-            EXPECT_EQ (differingArea (wholePaint (editor, scale), fresh).toString(), juce::Rectangle<int>().toString())
+            EXPECT_EQ (differingArea (paintWhole (editor, scale), fresh).toString(), juce::Rectangle<int>().toString())
                 << step.what << ", painted whole, at scale " << scale;
         }
         rig.processor->releaseResources();

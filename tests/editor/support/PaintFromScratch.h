@@ -1,18 +1,36 @@
 #pragma once
 
-// A whole paint of an editor that uses no kept pixels: each child is painted
-// afresh under its own bounds, as JUCE paints children that keep nothing.
-// The reference that pictures drawn through kept pixels must equal.
+// Whole paints of an editor at a display scale: as a window paints it (the
+// panel's kept pixels included), and from scratch, keeping nothing: the
+// reference that pictures drawn through kept pixels must equal.
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace varncomp::test
 {
 
+// A clear picture of the editor's size in device pixels.
+inline juce::Image blankPicture (const juce::Component& editor, float scale)
+{
+    return { juce::Image::ARGB, juce::roundToInt (static_cast<float> (editor.getWidth()) * scale),
+             juce::roundToInt (static_cast<float> (editor.getHeight()) * scale), true };
+}
+
+// The whole editor painted as a window paints it.
+inline juce::Image paintWhole (juce::Component& editor, float scale)
+{
+    auto image = blankPicture (editor, scale);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    editor.paintEntireComponent (g, true);
+    return image;
+}
+
+// Each child painted afresh under its own bounds, as JUCE paints children
+// that keep nothing.
 inline juce::Image paintFromScratch (juce::Component& editor, float scale)
 {
-    juce::Image image (juce::Image::ARGB, juce::roundToInt (static_cast<float> (editor.getWidth()) * scale),
-                       juce::roundToInt (static_cast<float> (editor.getHeight()) * scale), true);
+    auto image = blankPicture (editor, scale);
     juce::Graphics g (image);
     g.addTransform (juce::AffineTransform::scale (scale));
     editor.paint (g);
