@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace varncomp::accent
 {
@@ -19,9 +20,19 @@ bool isValidHit (const GrooveMemory::BarHit& hit, float lengthQuarters) noexcept
            hit.prominence <= 1.0f;
 }
 
+// A bar is at least the smallest normal float long. The audio thread restores
+// with denormals flushed, where a shorter, subnormal length compares as 0,
+// while a load's check on the message thread would take it: the two must
+// agree, or a held groove that loaded would be dropped by the block.
+bool hasUsableLength (const GrooveMemory::Bar& bar) noexcept
+{
+    return std::isfinite (bar.lengthQuarters) && bar.lengthQuarters >= std::numeric_limits<float>::min() &&
+           bar.lengthQuarters <= static_cast<float> (longestBarQuarters);
+}
+
 bool isValidBar (const GrooveMemory::Bar& bar) noexcept
 {
-    if (! std::isfinite (bar.lengthQuarters) || bar.lengthQuarters <= 0.0f || bar.lengthQuarters > static_cast<float> (longestBarQuarters))
+    if (! hasUsableLength (bar))
         return false;
     if (bar.hitCount < 0 || bar.hitCount > GrooveMemory::maxHitsPerBar)
         return false;

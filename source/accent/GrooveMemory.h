@@ -57,7 +57,9 @@ public:
     // Replaces the memory with the snapshot's bars, entry count - 1 committed
     // first so that entry 0 ends as the newest. A count outside 0..8, or a
     // bar or hit outside the ranges of the records above (non-finite values
-    // included), refuses the whole snapshot and leaves the memory unchanged.
+    // included, and a bar length below the smallest normal float, so the
+    // answer is the same with denormals flushed or not), refuses the whole
+    // snapshot and leaves the memory unchanged.
     bool restore (const Snapshot& snapshot) noexcept;
 
     // The k-th newest bar; k must be below count.

@@ -25,4 +25,11 @@ Parameters sanitiseSignatureA (const Parameters& params, const SignatureARules& 
     return out;
 }
 
+float runningThresholdDb (float thresholdDb) noexcept
+{
+    Parameters params;
+    params.thresholdDb = thresholdDb;
+    return sanitiseSignatureA (params, cleanRules).thresholdDb;
+}
+
 } // namespace varncomp

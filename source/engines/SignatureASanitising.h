@@ -25,4 +25,8 @@ inline constexpr SignatureARules pumpingRules { 0.0f, 100.0f, false };
 // Non-finite fields replaced, then limited, as a signature-A engine sees them.
 Parameters sanitiseSignatureA (const Parameters& params, const SignatureARules& rules) noexcept;
 
+// The threshold the engines run for a raw value: one that is not a number
+// runs as their fallback.
+float runningThresholdDb (float thresholdDb) noexcept;
+
 } // namespace varncomp

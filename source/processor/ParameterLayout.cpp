@@ -72,6 +72,14 @@ const juce::String& parameterIdAt (int index)
     return parameterIds[static_cast<size_t> (index)];
 }
 
+int parameterIndexOf (const juce::String& id)
+{
+    for (size_t i = 0; i < parameterIds.size(); ++i)
+        if (parameterIds[i] == id)
+            return static_cast<int> (i);
+    return -1;
+}
+
 } // namespace varncomp
 
 juce::AudioProcessorValueTreeState::ParameterLayout VarnProcessor::makeParameters()

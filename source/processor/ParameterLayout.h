@@ -66,4 +66,7 @@ constexpr int bandSlope (int b) noexcept
 // The string ID of the parameter at a layout position (0 .. 58).
 const juce::String& parameterIdAt (int index);
 
+// The layout position of a parameter ID (compared exactly), or -1.
+int parameterIndexOf (const juce::String& id);
+
 } // namespace varncomp

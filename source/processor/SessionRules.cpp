@@ -104,15 +104,6 @@ const RuleTable& sessionRules()
 constexpr const char* schemaAttribute = "varncomp_schema";
 constexpr const char* paramTag = "PARAM";
 
-int ruleIndexOf (const juce::String& id)
-{
-    const auto& rules = sessionRules();
-    for (std::size_t i = 0; i < rules.size(); ++i)
-        if (rules[i].id == id)
-            return static_cast<int> (i);
-    return -1;
-}
-
 // Mirrors the framing of juce::AudioProcessor::getXmlFromBinary, so that the
 // text checked is exactly the text that gets parsed.
 std::optional<std::string_view> xmlTextOfBlob (const void* data, int sizeInBytes)
@@ -191,12 +182,30 @@ bool holdsEveryRequiredValue (const SeenFlags& seen)
     return true;
 }
 
-int attributesNamed (const juce::XmlElement& element, const juce::String& name)
+// What the rules need to know of a child's attributes, read in one walk over
+// them: JUCE keeps them in a list that each lookup walks from the start, and
+// the pre-scan bounds how long it may be.
+struct ChildAttributes
 {
-    int count = 0;
-    for (int i = 0; i < element.getNumAttributes(); ++i)
-        count += element.getAttributeName (i) == name ? 1 : 0;
-    return count;
+    int ids = 0;
+    int values = 0;
+    bool base64Id = false;
+    bool base64Value = false;
+};
+
+ChildAttributes readChildAttributes (const juce::XmlElement& child)
+{
+    ChildAttributes found;
+    const int count = child.getNumAttributes();
+    for (int i = 0; i < count; ++i)
+    {
+        const auto& name = child.getAttributeName (i);
+        found.ids += name == "id" ? 1 : 0;
+        found.values += name == "value" ? 1 : 0;
+        found.base64Id = found.base64Id || name == "base64:id";
+        found.base64Value = found.base64Value || name == "base64:value";
+    }
+    return found;
 }
 
 // JUCE's tree reads attributes into properties by rules of its own: an
@@ -204,16 +213,16 @@ int attributesNamed (const juce::XmlElement& element, const juce::String& name)
 // attributes with one name the first is read but the last is saved. On an id,
 // or on the value of a parameter, either would let a value past the rules or
 // make the next save unloadable.
-bool idIsPlain (const juce::XmlElement& child)
+bool idIsPlain (const ChildAttributes& attributes)
 {
-    return attributesNamed (child, "id") <= 1 && ! child.hasAttribute ("base64:id");
+    return attributes.ids <= 1 && ! attributes.base64Id;
 }
 
 // The tree also takes a parameter's value from any child whose id names it,
 // whatever the child's tag.
-bool isPlainParam (const juce::XmlElement& child)
+bool isPlainParam (const juce::XmlElement& child, const ChildAttributes& attributes)
 {
-    return child.getTagName() == paramTag && attributesNamed (child, "value") == 1 && ! child.hasAttribute ("base64:value");
+    return child.getTagName() == paramTag && attributes.values == 1 && ! attributes.base64Value;
 }
 
 // Validates every "PARAM" that names a parameter, marking it seen, and leaves
@@ -223,12 +232,14 @@ bool validateChildren (juce::XmlElement& root, const juce::AudioProcessorValueTr
     const auto& rules = sessionRules();
     for (auto* child : root.getChildIterator())
     {
-        if (! idIsPlain (*child))
+        const auto attributes = readChildAttributes (*child);
+        if (! idIsPlain (attributes))
             return false;
-        const int index = ruleIndexOf (child->getStringAttribute ("id"));
+        // The rules follow the layout's order.
+        const int index = parameterIndexOf (child->getStringAttribute ("id"));
         if (index < 0)
             continue;
-        if (! isPlainParam (*child))
+        if (! isPlainParam (*child, attributes))
             return false;
 
         const auto slot = static_cast<std::size_t> (index);

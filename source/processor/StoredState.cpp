@@ -3,7 +3,10 @@
 #include "accent/AccentStateCodec.h"
 #include "processor/NumberText.h"
 #include "processor/SessionRules.h"
+#include "processor/SessionTree.h"
+#include "processor/StoredParameterValue.h"
 
+#include <cmath>
 #include <vector>
 
 // The stored state: one "PARAM" per parameter as the parameter tree writes
@@ -26,19 +29,25 @@ bool accentHoldIsOnIn (const juce::XmlElement& root)
     return hold;
 }
 
-// JUCE writes a tree's double properties with the C++ global locale, which
-// a host may have given a decimal comma; no reader would take such a state
-// back. Every double is turned into our own exact text first.
-void writeNumbersAsExactText (juce::ValueTree tree)
+// Each parameter's value as the state stores it: our own exact text, since
+// JUCE writes a tree's doubles with the C++ global locale, which a host may
+// have given a decimal comma (no reader would take such a state back), and a
+// value that is not a number as one a load takes.
+void writeValuesAsStored (juce::ValueTree& state, const juce::AudioProcessorValueTreeState& parameters)
 {
-    for (int i = 0; i < tree.getNumProperties(); ++i)
+    static const juce::Identifier idProperty { "id" };
+    static const juce::Identifier valueProperty { "value" };
+    for (auto param : state)
     {
-        const auto name = tree.getPropertyName (i);
-        if (const auto& value = tree.getProperty (name); value.isDouble())
-            tree.setProperty (name, varncomp::exactNumberText (static_cast<double> (value)), nullptr);
+        const auto& value = param.getProperty (valueProperty);
+        if (! value.isDouble())
+            continue;
+        auto number = static_cast<double> (value);
+        if (! std::isfinite (number))
+            if (const auto* parameter = parameters.getParameter (param.getProperty (idProperty).toString()))
+                number = static_cast<double> (varncomp::storedParameterValue (*parameter, static_cast<float> (number)));
+        param.setProperty (valueProperty, varncomp::exactNumberText (number), nullptr);
     }
-    for (auto child : tree)
-        writeNumbersAsExactText (child);
 }
 
 // Tags are compared exactly: JUCE's own tag lookups ignore case in release
@@ -56,7 +65,7 @@ std::vector<juce::XmlElement*> heldAccentElementsOf (const juce::XmlElement& roo
 void VarnProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto tree = parameterTree.copyState();
-    writeNumbersAsExactText (tree);
+    writeValuesAsStored (tree, parameterTree);
     const auto xml = tree.createXml();
     if (xml == nullptr)
         return;
@@ -88,6 +97,6 @@ void VarnProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (! heldElements.empty() && (! varncomp::accent::AccentStateCodec::decode (*heldElements.back(), held) || ! held.hold))
         return;
 
-    parameterTree.replaceState (juce::ValueTree::fromXml (*parsed));
+    parameterTree.replaceState (varncomp::session::parameterStateOf (*parsed, parameterTree.state.getType()));
     queueAccentRestore (held);
 }

@@ -1,5 +1,6 @@
 #include "processor/XmlPreScan.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -80,6 +81,44 @@ bool isHexDigit (char c) noexcept
     return isDigit (c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
+// The distinct tag and attribute names met so far, in a fixed open-addressed
+// table twice the size of the bound: it never fills, and a name is looked up
+// in about the time it takes to read it.
+class DistinctNames
+{
+public:
+    // False when `name` is new and the bound is already reached.
+    bool note (std::string_view name) noexcept
+    {
+        auto slot = hashOf (name) & mask;
+        for (; ! slots[slot].empty(); slot = (slot + 1) & mask)
+            if (slots[slot] == name)
+                return true;
+        if (count == maximumXmlDistinctNames)
+            return false;
+        slots[slot] = name;
+        ++count;
+        return true;
+    }
+
+private:
+    static constexpr std::size_t capacity = 2 * static_cast<std::size_t> (maximumXmlDistinctNames);
+    static constexpr std::size_t mask = capacity - 1;
+    static_assert ((capacity & mask) == 0, "the table's size must be a power of two");
+
+    // FNV-1a.
+    static std::size_t hashOf (std::string_view name) noexcept
+    {
+        std::uint64_t hash = 14695981039346656037ull;
+        for (const char c : name)
+            hash = (hash ^ static_cast<unsigned char> (c)) * 1099511628211ull;
+        return static_cast<std::size_t> (hash);
+    }
+
+    std::array<std::string_view, capacity> slots {};
+    int count = 0;
+};
+
 // Walks the text once, keeping only its position and the current nesting
 // depth; each markup construct is consumed by one member function.
 class Scanner
@@ -103,6 +142,8 @@ private:
     std::string_view text;
     std::size_t position = 0;
     int depth = 0;
+    int elements = 0;
+    DistinctNames names;
 
     bool advance (std::size_t count) noexcept
     {
@@ -135,6 +176,13 @@ private:
         while (isNameChar (current()))
             ++position;
         return position > start;
+    }
+
+    // A name JUCE's parser will pool: a tag or an attribute's name.
+    bool scanPooledName() noexcept
+    {
+        const auto start = position;
+        return scanName() && names.note (text.substr (start, position - start));
     }
 
     bool scanMarkup() noexcept
@@ -170,10 +218,10 @@ private:
     bool scanOpeningTag() noexcept
     {
         advance (1);
-        if (! scanName() || ++depth > maximumXmlDepth)
+        if (! scanPooledName() || ++depth > maximumXmlDepth || ++elements > maximumXmlElements)
             return false;
 
-        for (;;)
+        for (int attributes = 0;; ++attributes)
         {
             skipSpaces();
             if (startsWith ("/>"))
@@ -183,14 +231,14 @@ private:
             }
             if (current() == '>')
                 return advance (1);
-            if (! scanAttribute())
+            if (attributes == maximumXmlAttributesPerElement || ! scanAttribute())
                 return false;
         }
     }
 
     bool scanAttribute() noexcept
     {
-        if (! scanName())
+        if (! scanPooledName())
             return false;
         skipSpaces();
         if (current() != '=')

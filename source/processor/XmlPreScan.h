@@ -10,6 +10,18 @@ namespace varncomp::session
 // room, far below what would strain the parser's recursion.
 inline constexpr int maximumXmlDepth = 32;
 
+// Bounds on how much a stored state or a preset may hold before it is
+// parsed. The largest state written (a full groove of eight bars of 128 hits)
+// has 1,093 elements, at most 4 attributes on one element and 15 distinct
+// names; a preset has 54 attributes on its one element. JUCE's parser pools
+// every tag and attribute name in one sorted array, so its cost grows with
+// the square of the distinct names, and its attribute lists are walked from
+// the start for each lookup: beyond these bounds a document would only cost
+// time.
+inline constexpr int maximumXmlElements = 16384;
+inline constexpr int maximumXmlAttributesPerElement = 256;
+inline constexpr int maximumXmlDistinctNames = 256;
+
 // Whether a text is UTF-8 as Unicode defines it well formed: no overlong
 // form, no surrogate, nothing above U+10FFFF, no sequence cut short. JUCE's
 // decoder takes any lead byte at its word and turns an overlong form into the
@@ -34,7 +46,9 @@ bool passesXmlMarkupRules (std::string_view text) noexcept;
 // character data, the predefined and numeric character references, and
 // elements whose tags are a name, then name="value" or name='value'
 // attributes, then '>' or "/>"; closing tags are "</" name '>'. Element
-// nesting may reach maximumXmlDepth and every element must be closed.
+// nesting may reach maximumXmlDepth and every element must be closed; the
+// elements, the attributes of each element and the distinct tag and
+// attribute names stay within the bounds above.
 // Everything else is refused: DOCTYPE and every other "<!" declaration,
 // references to named entities, stray markup inside tags. Every state this
 // plug-in writes passes.

@@ -3,6 +3,7 @@
 #include "support/GrooveRecords.h"
 
 #include <gtest/gtest.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cfloat>
 #include <cmath>
@@ -20,7 +21,7 @@ constexpr float largest = std::numeric_limits<float>::max();
 constexpr float tiniest = std::numeric_limits<float>::denorm_min();
 
 // Eight bars of 128 hits with values at and next to every limit the groove
-// memory accepts: 64-bit bar numbers, bar lengths from the smallest f32 to
+// memory accepts: 64-bit bar numbers, bar lengths from the smallest normal f32 to
 // 32 quarters (a bar of 16/2), hits from -0.25 quarters to exactly the bar length, levels up
 // to the largest f32, prominences 0 to 1.
 HeldAccentState fullGroove()
@@ -33,7 +34,7 @@ HeldAccentState fullGroove()
                                        -5,
                                        -(std::int64_t { 1 } << 33),
                                        std::numeric_limits<std::int64_t>::min() };
-    const float lengths[] { 32.0f, 4.0f, 0.1f, 3.0f, std::nextafter (32.0f, 0.0f), tiniest, 7.0f / 3.0f, 0.25f };
+    const float lengths[] { 32.0f, 4.0f, 0.1f, 3.0f, std::nextafter (32.0f, 0.0f), std::numeric_limits<float>::min(), 7.0f / 3.0f, 0.25f };
     const float levels[] { largest, -largest, tiniest, -0.0f, -120.0f, 0.1f, -60.123456f, std::nextafter (largest, 0.0f), 12.5f };
     const float prominences[] { 0.0f, 1.0f, tiniest, std::nextafter (1.0f, 0.0f), 0.3f, 1.0e-7f };
 
@@ -342,6 +343,69 @@ TEST (AccentStateCodec, AcceptsTextsAtTheEdgesOfTheRules)
         ASSERT_TRUE (AccentStateCodec::decode (*element, out));
         c.check (out);
     }
+}
+
+// The block restores a loaded groove with denormals flushed, where a
+// subnormal float reads as zero. Whatever the codec takes on the message
+// thread the block's restore takes too, so a groove that loaded is never
+// dropped; a bar too short to be anything but zero there is refused here.
+TEST (AccentStateCodec, WhatItTakesTheBlockRestoresWithDenormalsFlushed)
+{
+    const char* const texts[] { "1e-39",
+                                "-1e-39",
+                                "1.4e-45",
+                                "-1.4e-45",
+                                "1e-46",
+                                "-1e-46",
+                                "1.1754942e-38",
+                                "1.1754943508222875e-38",
+                                "0",
+                                "-0",
+                                "0.5",
+                                "4",
+                                "3.4028234663852886e38",
+                                "-3.4028234663852886e38" };
+    struct Field
+    {
+        const char* name;
+        Edit (*edit) (const char*, const char*);
+    };
+    // The first bar's hits moved to its start, so that any length holds them.
+    const auto lengthOfAnEarlyBar = [] (const char* name, const char* text) -> Edit
+    {
+        return [=] (juce::XmlElement& state)
+        {
+            onBar (name, text) (state);
+            for (auto* hit : barOf (state, 0).getChildIterator())
+                hit->setAttribute ("position", "0");
+        };
+    };
+    const Field fields[] { { "length", lengthOfAnEarlyBar }, { "position", onHit }, { "level", onHit }, { "prominence", onHit } };
+
+    int taken = 0;
+    for (const auto& field : fields)
+        for (const auto* text : texts)
+        {
+            SCOPED_TRACE (std::string (field.name) + " " + text);
+            auto element = validElement();
+            field.edit (field.name, text) (*element);
+            HeldAccentState decoded;
+            if (! AccentStateCodec::decode (*element, decoded))
+                continue;
+            ++taken;
+
+            GrooveMemory memory;
+            const juce::ScopedNoDenormals flushed;
+            volatile float subnormal = 1.0e-39f;
+            ASSERT_EQ (subnormal, 0.0f) << "denormals are not flushed here";
+            EXPECT_TRUE (memory.restore (decoded.groove));
+        }
+    EXPECT_GT (taken, 20);
+
+    HeldAccentState decoded;
+    auto subnormalBar = validElement();
+    lengthOfAnEarlyBar ("length", "1e-39") (*subnormalBar);
+    EXPECT_FALSE (AccentStateCodec::decode (*subnormalBar, decoded));
 }
 
 bool anyTextHasAComma (const juce::XmlElement& element)

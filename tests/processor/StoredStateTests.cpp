@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 namespace
 {
@@ -171,6 +173,88 @@ TEST_F (StoredState, NumbersKeepTheirPointUnderACommaDecimalGlobalLocale)
     const auto queued = fresh.queuedAccentRestore();
     ASSERT_TRUE (queued.has_value());
     EXPECT_TRUE (queued->hold);
+}
+
+// What the rules ignore loads as before but is not kept: the next save
+// writes the root, its schema mark and one "PARAM" per parameter with its id
+// and value, nothing else.
+TEST_F (StoredState, ASaveWritesOnlyWhatThePluginWrites)
+{
+    auto document = varntest::stateDocument (varntest::documentValues());
+    document->setAttribute ("unknown_root", "x");
+    paramNamed (*document, "ratio")->setAttribute ("unit", "\"quoted\"\t");
+    addXml (*document, "<Unknown a=\"1\" b=\"2\"><Deeper c=\"3\"/></Unknown>");
+    addXml (*document, "<PARAM id=\"no_such_parameter\" value=\"1\"/>");
+    addXml (*document, "<PARAM id=\"Ratio\" value=\"2\"/>");
+    load (varntest::blobOf (*document));
+    expectValues (varntest::documentValues());
+
+    const auto saved = savedDocument (processor);
+    ASSERT_NE (saved, nullptr);
+    ASSERT_EQ (saved->getNumAttributes(), 1);
+    EXPECT_EQ (saved->getAttributeName (0), "varncomp_schema");
+    const auto rows = varntest::expectedParameters();
+    ASSERT_EQ (saved->getNumChildElements(), static_cast<int> (rows.size()));
+    for (const auto* child : saved->getChildIterator())
+    {
+        EXPECT_EQ (child->getTagName(), "PARAM");
+        ASSERT_EQ (child->getNumAttributes(), 2);
+        EXPECT_EQ (child->getAttributeName (0), "id");
+        EXPECT_EQ (child->getAttributeName (1), "value");
+    }
+}
+
+// A state this plug-in wrote saves the very same bytes once loaded, also
+// one whose values a load reads as written (blanks around a number, digits
+// beyond a float's) but whose text is not the plug-in's own.
+TEST_F (StoredState, ALoadedStateSavesAsThePluginWritesIt)
+{
+    juce::MemoryBlock written;
+    processor.getStateInformation (written);
+    VarnProcessor again;
+    again.setStateInformation (written.getData(), static_cast<int> (written.getSize()));
+    juce::MemoryBlock rewritten;
+    again.getStateInformation (rewritten);
+    EXPECT_EQ (rewritten, written);
+
+    auto padded = varntest::stateDocument (varntest::documentValues());
+    paramNamed (*padded, "threshold_db")->setAttribute ("value", " \t-30.00000000000000000000001\n");
+    load (varntest::blobOf (*padded));
+    const auto saved = savedDocument (processor);
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (paramNamed (*saved, "threshold_db")->getStringAttribute ("value"), "-30");
+}
+
+// A host can push a value that is not a number into a parameter. The save
+// writes what the engines run in its place for a threshold (-18 dB) and the
+// parameter's default for any other, so the session still loads, with every
+// other value as it was.
+TEST (StoredNonFiniteValue, IsSavedAsAValueALoadTakes)
+{
+    const auto rows = varntest::expectedParameters();
+    const auto earlier = varntest::earlierValues();
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        SCOPED_TRACE (rows[i].id.toStdString());
+        VarnProcessor processor;
+        for (size_t k = 0; k < rows.size(); ++k)
+            setPlainValue (processor, rows[k].id, earlier[k]);
+        const auto before = varntest::rawValuesOf (processor.getParameterTree());
+        processor.getParameterTree().getParameter (rows[i].id)->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+        const float held = processor.getParameterTree().getRawParameterValue (rows[i].id)->load();
+
+        juce::MemoryBlock blob;
+        processor.getStateInformation (blob);
+        VarnProcessor fresh;
+        fresh.setStateInformation (blob.getData(), static_cast<int> (blob.getSize()));
+        const auto loaded = varntest::rawValuesOf (fresh.getParameterTree());
+        for (size_t k = 0; k < rows.size(); ++k)
+            if (k != i)
+                EXPECT_EQ (loaded[k], before[k]) << rows[k].id;
+        // Choices round a value that is not a number to an index: they never hold one.
+        const float expected = std::isfinite (held) ? held : rows[i].id == "threshold_db" ? -18.0f : rows[i].defaultValue;
+        EXPECT_NEAR (loaded[i], expected, varntest::loadTolerance (rows[i]));
+    }
 }
 
 TEST_F (StoredState, SavingWritesAFreshHeldElementOrNone)

@@ -1,5 +1,6 @@
 #include "processor/XmlPreScan.h"
 #include "support/HostileXmlTexts.h"
+#include "support/LargeStates.h"
 #include "support/StateLoadFixture.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,52 @@ TEST (XmlPreScan, AcceptsValidStatesAndRefusesWhatCouldHarmTheParser)
         { "sequence cut short at the end", "<A/>\xe2\x82", false },
         { "overlong lead byte", "<A>\xc0\xaf</A>", false },
         { "NUL character", std::string ("<A>\0</A>", 8), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (passesXmlPreScan (c.text), c.passes);
+    }
+}
+
+// The bounds on how much a document may hold, each at the bound and one
+// beyond it; the largest state the plug-in writes passes.
+TEST (XmlPreScan, BoundsElementsAttributesAndDistinctNames)
+{
+    using namespace varncomp::session;
+    using varntest::large::distinctAttributes;
+    using varntest::large::repeated;
+
+    const auto elementsInsideTheRoot = [] (int count) { return "<A>" + repeated ("<a/>", count) + "</A>"; };
+    // Attributes named by the same few names, so only their number counts.
+    const auto attributesOnOne = [] (int count)
+    {
+        std::string attributes;
+        for (int i = 0; i < count; ++i)
+            attributes += " a" + std::to_string (i % 8) + "=\"\"";
+        return "<A" + attributes + "/>";
+    };
+    // One attribute on each element, each with a name of its own.
+    const auto distinctNames = [] (int count)
+    {
+        std::string text = "<A>";
+        for (int i = 0; i < count - 1; ++i)
+            text += "<a " + varntest::large::threeCharacterName (i) + "=\"\"/>";
+        return text + "</A>";
+    };
+
+    const ScanCase cases[] {
+        { "the largest state written", varntest::large::fullGrooveStateText(), true },
+        // The root, then the rest; the root's own tag is a name too.
+        { "elements at the bound", elementsInsideTheRoot (maximumXmlElements - 1), true },
+        { "elements beyond the bound", elementsInsideTheRoot (maximumXmlElements), false },
+        { "attributes on one element at the bound", attributesOnOne (maximumXmlAttributesPerElement), true },
+        { "attributes on one element beyond the bound", attributesOnOne (maximumXmlAttributesPerElement + 1), false },
+        // "A" and "a" are two of them.
+        { "distinct names at the bound", distinctNames (maximumXmlDistinctNames - 1), true },
+        { "distinct names beyond the bound", distinctNames (maximumXmlDistinctNames), false },
+        { "distinct names beyond the bound on one element", "<A " + distinctAttributes (maximumXmlDistinctNames, true) + "/>", false },
     };
 
     for (const auto& c : cases)

@@ -25,6 +25,25 @@ inline bool sameHit (const varncomp::accent::GrooveMemory::BarHit& a, const varn
            sameBits (a.prominence, b.prominence);
 }
 
+// The same bars and hits, bit for bit; for checks that cannot report
+// through gtest (in a child process).
+inline bool sameGroove (const varncomp::accent::GrooveMemory::Snapshot& a, const varncomp::accent::GrooveMemory::Snapshot& b)
+{
+    if (a.count != b.count)
+        return false;
+    for (int k = 0; k < a.count; ++k)
+    {
+        const auto& x = a.bars[k];
+        const auto& y = b.bars[k];
+        if (x.number != y.number || ! sameBits (x.lengthQuarters, y.lengthQuarters) || x.hitCount != y.hitCount)
+            return false;
+        for (int i = 0; i < x.hitCount; ++i)
+            if (! sameHit (x.hits[i], y.hits[i]))
+                return false;
+    }
+    return true;
+}
+
 inline void expectSameGroove (const varncomp::accent::GrooveMemory::Snapshot& expected,
                               const varncomp::accent::GrooveMemory::Snapshot& actual)
 {

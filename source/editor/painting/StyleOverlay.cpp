@@ -24,13 +24,6 @@ int currentStyleIndex (float rawStyle) noexcept
     return juce::roundToInt (rawStyle);
 }
 
-float runningThresholdDb (float thresholdDb) noexcept
-{
-    Parameters params;
-    params.thresholdDb = thresholdDb;
-    return sanitiseSignatureA (params, cleanRules).thresholdDb;
-}
-
 Parameters targetCurveParameters (int style, float thresholdDb, float ratio, float kneeDb, float rangeDb) noexcept
 {
     Parameters params;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engines/EngineParameters.h"
+#include "engines/SignatureASanitising.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -12,10 +13,6 @@ inline constexpr int optoStyle = 9;
 
 // The current style: the raw choice value rounded to the nearest integer.
 int currentStyleIndex (float rawStyle) noexcept;
-
-// The threshold the engines run for a raw value: one that is not a number
-// runs as their fallback.
-float runningThresholdDb (float thresholdDb) noexcept;
 
 // The curve's controls from the raw parameter values. The threshold is the
 // one the engines run, and the Opto style never runs a knee below 18 dB, so

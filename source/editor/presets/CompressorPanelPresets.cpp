@@ -46,7 +46,7 @@ void CompressorPanel::loadUserPreset (const juce::File& file)
 
 void CompressorPanel::saveUserPreset (const juce::File& chosenFile)
 {
-    const auto values = currentPresetValues (valueTreeState);
+    const auto values = storedPresetValues (valueTreeState);
     const auto result = writePresetFile (chosenFile, values, presetParameterRanges (valueTreeState));
     if (const auto* message = std::get_if<const char*> (&result))
     {

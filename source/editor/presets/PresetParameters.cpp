@@ -1,5 +1,7 @@
 #include "editor/presets/PresetParameters.h"
 
+#include "processor/StoredParameterValue.h"
+
 #include <cmath>
 #include <optional>
 
@@ -58,6 +60,15 @@ PresetCodec::Values currentPresetValues (juce::AudioProcessorValueTreeState& sta
     for (std::size_t i = 0; i < values.size(); ++i)
         if (const auto* raw = state.getRawParameterValue (PresetCodec::allIds[i]))
             values[i] = raw->load();
+    return values;
+}
+
+PresetCodec::Values storedPresetValues (juce::AudioProcessorValueTreeState& state)
+{
+    auto values = currentPresetValues (state);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (const auto* parameter = state.getParameter (PresetCodec::allIds[i]))
+            values[i] = storedParameterValue (*parameter, values[i]);
     return values;
 }
 

@@ -16,6 +16,10 @@ PresetCodec::Ranges presetParameterRanges (juce::AudioProcessorValueTreeState& s
 // The current raw values (own units), in preset order.
 PresetCodec::Values currentPresetValues (juce::AudioProcessorValueTreeState& state);
 
+// The current values as a preset stores them: a value that is not a number
+// as one a load takes (see storedParameterValue).
+PresetCodec::Values storedPresetValues (juce::AudioProcessorValueTreeState& state);
+
 // Sets every preset parameter to its value and gives back the values as the
 // parameters now hold them (snapped to their steps), which is what a loaded
 // preset is compared against.

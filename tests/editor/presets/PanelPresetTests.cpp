@@ -1,9 +1,13 @@
 #include "editor/presets/PresetCodec.h"
+#include "editor/presets/PresetFileReader.h"
+#include "editor/presets/PresetFileWriter.h"
 #include "editor/presets/PresetMessages.h"
 #include "editor/presets/PresetParameters.h"
 #include "editor/presets/PresetTestSupport.h"
 #include "editor/support/EditorRig.h"
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace
@@ -325,6 +329,38 @@ TEST_F (PanelPresets, FailedSaveAlertsAndKeepsTheName)
     EXPECT_TRUE (panel().presetName.isEmpty());
     EXPECT_FALSE (panel().presetBaselineValid);
     EXPECT_EQ (namesBelow (work), juce::StringArray ("Blocked"));
+}
+
+// A host can push a value that is not a number into a parameter. A save
+// then still succeeds and writes what the engines run for a threshold
+// (-18 dB) and the parameter's default for any other value.
+TEST_F (PanelPresets, AValueThatIsNotANumberIsSavedAsOneALoadTakes)
+{
+    // Every parameter at its default, as the parameters hold it.
+    const auto defaults = current();
+    auto& tree = rig.processor->getParameterTree();
+    for (std::size_t i = 0; i < PresetCodec::allIds.size(); ++i)
+    {
+        const juce::String id (PresetCodec::allIds[i]);
+        SCOPED_TRACE (id.toStdString());
+        auto* parameter = tree.getParameter (id);
+        parameter->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+        const float held = tree.getRawParameterValue (id)->load();
+
+        const auto chosen = work.getChildFile ("NotANumber" + juce::String (static_cast<int> (i)));
+        panel().saveUserPreset (chosen);
+        ASSERT_TRUE (alerts.isEmpty()) << alerts.joinIntoString ("; ");
+        const auto read = varncomp::readPresetFile (varncomp::presetSaveTarget (chosen), varntest::pluginRanges());
+        ASSERT_TRUE (std::holds_alternative<PresetCodec::Values> (read));
+
+        auto expected = defaults;
+        // Choices round a value that is not a number to an index: they never hold one.
+        expected[i] = std::isfinite (held) ? held : id == "threshold_db" ? -18.0f : defaults[i];
+        const auto& values = std::get<PresetCodec::Values> (read);
+        for (std::size_t k = 0; k < values.size(); ++k)
+            EXPECT_EQ (values[k], expected[k]) << PresetCodec::allIds[k];
+        parameter->setValueNotifyingHost (parameter->getDefaultValue());
+    }
 }
 
 } // namespace
