@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -161,6 +162,9 @@ struct HostRun
         return start + std::chrono::duration_cast<Nanoseconds> (std::chrono::duration<double> (seconds));
     }
 
+    // The time between the last two blocks seen: the host's period as the worker saw it.
+    Nanoseconds lastInterval() const { return arrivals.back() - arrivals[arrivals.size() - 2]; }
+
     // Runs the host and the worker until `end`, calling check() after every pass.
     template <typename Check>
     void runUntil (SpectrumConsumer::TimePoint end, Check&& check)
@@ -187,16 +191,54 @@ double decayedDb (float s0, Nanoseconds sinceLastData)
 {
     return -120.0 + (s0 + 120.0) * std::exp (-std::chrono::duration<double> (sinceLastData).count() / 0.1);
 }
+
+// The data stopped at `lastData`: the display holds its reading for `hold`,
+// then follows decayedDb() and empties the window, so 2047 new frames
+// complete no analysis.
+void expectHoldThenDecay (ConsumerRig& rig, SpectrumConsumer::TimePoint lastData, Nanoseconds hold)
+{
+    const float s0 = rig.publishedBin (64);
+    rig.clock.time = lastData + hold;
+    EXPECT_FALSE (rig.pass());
+    EXPECT_EQ (rig.publishedBin (64), s0);
+
+    for (const Nanoseconds after : { hold + 1ms, hold + 100ms, Nanoseconds (5s) })
+    {
+        rig.clock.time = lastData + after;
+        EXPECT_FALSE (rig.pass());
+        EXPECT_NEAR (rig.publishedBin (64), decayedDb (s0, after), 1.0e-3) << after.count() << " ns after the last data";
+    }
+
+    const float decayed = rig.publishedBin (64);
+    rig.pushSine (2047);
+    EXPECT_TRUE (rig.pass());
+    EXPECT_EQ (rig.publishedBin (64), decayed);
+}
+
+// The lowest and highest readings seen.
+struct ReadingRange
+{
+    float lowest = std::numeric_limits<float>::infinity();
+    float highest = -std::numeric_limits<float>::infinity();
+
+    void note (float reading)
+    {
+        lowest = std::min (lowest, reading);
+        highest = std::max (highest, reading);
+    }
+};
+
+// A sine of amplitude 0.5 at a bin centre reads 20 log10 0.5 = -6.02 dB in its bin.
+constexpr double halfSineDb = -6.0206;
 } // namespace
 
-// A sine of amplitude 0.5 at a bin centre reads 20 log10 0.5 = -6.02 dB in
-// its bin. Hosts that call the plug-in less often than every 150 ms (8192
-// frames at 44.1 kHz are 185.8 ms apart, at 48 kHz 170.7 ms, 4096 at
-// 22.05 kHz 185.8 ms) must not see the display fall between their blocks:
-// it holds for twice the last interval between arrivals and keeps its
-// window across the gap. After the last block it holds for
-// H = max(150 ms, 2 x that interval) and then decays as ever, from the last
-// data, emptying the window.
+// Hosts that call the plug-in less often than every 150 ms (8192 frames at
+// 44.1 kHz are 185.8 ms apart, at 48 kHz 170.7 ms, 4096 at 22.05 kHz
+// 185.8 ms) must not see the display fall between their blocks: it holds
+// for twice the last interval between arrivals and keeps its window across
+// the gap. After the last block it holds for H = max(150 ms, 2 x that
+// interval) and then decays as ever, from the last data, emptying the
+// window.
 TEST (SpectrumConsumer, ReadsTrueLevelsBetweenTheBlocksOfAnyHost)
 {
     struct Row
@@ -205,7 +247,6 @@ TEST (SpectrumConsumer, ReadsTrueLevelsBetweenTheBlocksOfAnyHost)
         int blockSize;
         double rate;
     };
-    constexpr double sineDb = -6.0206;
     for (const auto& row : { Row { "512 at 48 kHz", 512, 48000.0 }, Row { "8192 at 44.1 kHz", 8192, 44100.0 },
                              Row { "8192 at 48 kHz", 8192, 48000.0 }, Row { "4096 at 22.05 kHz", 4096, 22050.0 } })
     {
@@ -217,39 +258,13 @@ TEST (SpectrumConsumer, ReadsTrueLevelsBetweenTheBlocksOfAnyHost)
         // within 0.1 dB at 48 kHz (0.807886^34 of 114 dB), fewer at lower
         // rates: under a second of audio, well inside the first 3 s.
         host.runUntil (host.start + 3s, [] {});
-        float lowest = 0.0f;
-        float highest = -200.0f;
-        host.runUntil (host.start + 5s,
-                       [&]
-                       {
-                           lowest = std::min (lowest, rig.publishedBin (64));
-                           highest = std::max (highest, rig.publishedBin (64));
-                       });
-        EXPECT_NEAR (lowest, sineDb, 0.5);
-        EXPECT_NEAR (highest, sineDb, 0.5);
+        ReadingRange readings;
+        host.runUntil (host.start + 5s, [&] { readings.note (rig.publishedBin (64)); });
+        EXPECT_NEAR (readings.lowest, halfSineDb, 0.5);
+        EXPECT_NEAR (readings.highest, halfSineDb, 0.5);
 
         // The data stops.
         ASSERT_GE (host.arrivals.size(), 2u);
-        const auto lastData = host.arrivals.back();
-        const auto lastInterval = lastData - host.arrivals[host.arrivals.size() - 2];
-        const auto hold = std::max<Nanoseconds> (150ms, 2 * lastInterval);
-        const float s0 = rig.publishedBin (64);
-
-        rig.clock.time = lastData + hold;
-        EXPECT_FALSE (rig.pass());
-        EXPECT_EQ (rig.publishedBin (64), s0);
-
-        for (const auto after : { hold + 1ms, hold + 100ms })
-        {
-            rig.clock.time = lastData + after;
-            EXPECT_FALSE (rig.pass());
-            EXPECT_NEAR (rig.publishedBin (64), decayedDb (s0, after), 1.0e-3) << after.count();
-        }
-
-        // The decay emptied the window: 1024 new frames complete none.
-        const float decayed = rig.publishedBin (64);
-        rig.pushSine (1024);
-        EXPECT_TRUE (rig.pass());
-        EXPECT_EQ (rig.publishedBin (64), decayed);
+        expectHoldThenDecay (rig, host.arrivals.back(), std::max<Nanoseconds> (150ms, 2 * host.lastInterval()));
     }
 }
