@@ -37,6 +37,9 @@ class DetectorSpectrum : private ExchangeRing<DetectorFrame, 16384>
 public:
     using Frame = DetectorFrame;
 
+    // The most frames the ring holds: a longer chunk cannot reach the
+    // spectrum thread whole.
+    static constexpr std::uint64_t ringFrames = Ring::size;
     static constexpr std::size_t spectrumBins = 1025;
     static constexpr float silenceDb = -120.0f;
 

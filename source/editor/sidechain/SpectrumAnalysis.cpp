@@ -14,6 +14,9 @@ using Seconds = std::chrono::duration<double>;
 
 constexpr double timeConstantSeconds = 0.1;
 constexpr auto shortestHold = std::chrono::milliseconds (150);
+// A host block longer than the detector ring cannot reach the analysis
+// whole, so blocks further apart than the ring lasts are not a host's period.
+constexpr auto longestWholeBlockFrames = DetectorSpectrum::ringFrames;
 // 4 / 2047 undoes the Hann window's coherent gain (2047 / 2) and the halving
 // of a real sine's energy between its two bins, so a unit sine reads 0 dB.
 constexpr double magnitudeScale = 4.0 / 2047.0;
@@ -55,10 +58,13 @@ void SpectrumAnalysis::restart (double sampleRate, TimePoint now) noexcept
 {
     smoothed.fill (floorDb);
     coefficient = coefficientForRate (sampleRate);
+    const Seconds ringLasts { static_cast<double> (longestWholeBlockFrames) / usableRate (sampleRate) };
+    longestHostPeriod = std::chrono::duration_cast<Clock::duration> (ringLasts);
     fill = 0;
     lastData = now;
     decayReference = now;
     hasArrival = false;
+    periodLearned = false;
     arrivalInterval = {};
     idleSinceData = true;
 }
@@ -111,10 +117,20 @@ void SpectrumAnalysis::noteData (TimePoint now) noexcept
 
 void SpectrumAnalysis::noteArrival (TimePoint now) noexcept
 {
-    if (hasArrival)
+    const bool learns = hasArrival && endsAHostPeriod (now);
+    if (learns)
         arrivalInterval = now - lastArrival;
+    // Otherwise the stream starts anew, keeping the period it had for the hold.
+    periodLearned = learns;
     lastArrival = now;
     hasArrival = true;
+}
+
+bool SpectrumAnalysis::endsAHostPeriod (TimePoint now) const noexcept
+{
+    // Judged by the silence itself, not by whether an idle pass got to decay.
+    const bool paused = periodLearned && now - lastData > holdTime();
+    return ! paused && now - lastArrival <= longestHostPeriod;
 }
 
 SpectrumAnalysis::Clock::duration SpectrumAnalysis::holdTime() const noexcept

@@ -21,9 +21,19 @@ namespace varncomp
 // step with a 100 ms time constant per hop. When the data stops, the
 // display holds and then falls towards the floor with the same time
 // constant, measured from the last data. The hold is 150 ms, or twice the
-// last interval between arrivals of data when that is longer: a host with
-// large buffers hands over its blocks less often than every 150 ms, and the
-// display, and its window, must last from one block to the next.
+// host's period when that is longer: a host with large buffers hands over
+// its blocks less often than every 150 ms, and the display, and its window,
+// must last from one block to the next.
+//
+// The period is learned from the intervals between arrivals of data, but a
+// host also stops calling while its transport is stopped, and a pause is no
+// period. So a stream that has learned its period and then went quiet for
+// longer than its hold has paused: the interval across the pause is not
+// taken, the period before it stays, and the stream starts anew. The first
+// interval of a new stream (after a restart or a pause) is taken even when
+// the hold ran out inside it, as it does after a restart for any blocks more
+// than 150 ms apart. An interval longer than the detector ring lasts is never
+// taken: no host could hand over a block that long whole.
 //
 // About 100 kB with no heap memory: meant to live on the worker thread's
 // own stack.
@@ -76,6 +86,7 @@ private:
     void analyseWindow() noexcept;
     void slideWindow() noexcept;
     void noteArrival (TimePoint now) noexcept;
+    bool endsAHostPeriod (TimePoint now) const noexcept;
     Clock::duration holdTime() const noexcept;
 
     using ComplexWindow = std::array<std::complex<double>, windowSize>;
@@ -92,7 +103,10 @@ private:
     TimePoint decayReference {};
     TimePoint lastArrival {};
     Clock::duration arrivalInterval {};
+    Clock::duration longestHostPeriod {};
     bool hasArrival = false;
+    // The stream has learned its period since the last restart or pause.
+    bool periodLearned = false;
     bool idleSinceData = true;
 };
 

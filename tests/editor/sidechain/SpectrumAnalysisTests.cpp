@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -194,6 +195,52 @@ TEST (SpectrumAnalysis, KeepsItsWindowAcrossAGapBetweenArrivals)
     EXPECT_EQ (analysis->smoothedDb()[64], s0);
     varncomp::test::SineFrames sine { varncomp::test::binCentreHz (64.0, 48000.0) };
     EXPECT_EQ (feedUntilAnalyses (*analysis, sine, 1), 1024);
+}
+
+// The hold is twice an interval between arrivals only when that interval
+// can be the host's period. A stream that has a period and stops for longer
+// than its hold has paused: the interval across the pause keeps the period
+// before it, and the stream starts anew, so its first interval counts even
+// across a decay. No host hands over blocks further apart than the detector
+// ring of 16384 frames lasts, 341.3 ms at 48 kHz and 743.0 ms at 22.05 kHz:
+// a longer interval keeps the period before it too. The worker passes every
+// 5 ms between arrivals.
+TEST (SpectrumAnalysis, LearnsItsHoldFromTheHostsPeriodNotItsPauses)
+{
+    struct Row
+    {
+        const char* name;
+        double rate;
+        std::vector<std::chrono::milliseconds> arrivals;
+        std::chrono::milliseconds hold;
+    };
+    const Row rows[] {
+        { "a block late within the hold", 48000.0, { 0ms, 10ms, 20ms, 150ms }, 260ms },
+        { "a pause shorter than the ring", 48000.0, { 0ms, 100ms, 200ms, 500ms }, 200ms },
+        { "the first interval after a pause, across a decay", 48000.0, { 0ms, 10ms, 20ms, 500ms, 686ms }, 372ms },
+        { "a block late within the hold but further than the ring", 48000.0, { 0ms, 200ms, 400ms, 750ms }, 400ms },
+        { "the ring's length at 48 kHz", 48000.0, { 0ms, 341ms }, 682ms },
+        { "past the ring's length at 48 kHz", 48000.0, { 0ms, 342ms }, 150ms },
+        { "the ring's length at 22.05 kHz", 22050.0, { 0ms, 743ms }, 1486ms },
+        { "past the ring's length at 22.05 kHz", 22050.0, { 0ms, 744ms }, 150ms },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        const auto analysis = std::make_unique<SpectrumAnalysis>();
+        const SpectrumAnalysis::TimePoint start { 10s };
+        analysis->restart (row.rate, start);
+        auto pass = start;
+        for (const auto arrival : row.arrivals)
+        {
+            for (auto idle = pass + 5ms; idle < start + arrival; idle += 5ms)
+                analysis->decayWhenIdle (idle);
+            pass = start + arrival;
+            analysis->noteData (pass);
+        }
+        EXPECT_FALSE (analysis->decayWhenIdle (pass + row.hold));
+        EXPECT_TRUE (analysis->decayWhenIdle (pass + row.hold + 1ms));
+    }
 }
 
 TEST (SpectrumAnalysis, RestartGoesBackToTheFloor)

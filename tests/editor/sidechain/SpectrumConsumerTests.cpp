@@ -153,6 +153,7 @@ struct HostRun
     int blockSize;
     double rate;
     SpectrumConsumer::TimePoint start = rig.clock.time;
+    std::uint64_t blockLimit = std::numeric_limits<std::uint64_t>::max();
     std::uint64_t blocks = 0;
     std::vector<SpectrumConsumer::TimePoint> arrivals;
 
@@ -171,7 +172,7 @@ struct HostRun
     {
         while (rig.clock.time < end)
         {
-            if (blockTime (blocks) <= rig.clock.time)
+            if (blocks < blockLimit && blockTime (blocks) <= rig.clock.time)
             {
                 rig.pushSine (blockSize);
                 arrivals.push_back (rig.clock.time);
@@ -267,4 +268,77 @@ TEST (SpectrumConsumer, ReadsTrueLevelsBetweenTheBlocksOfAnyHost)
         ASSERT_GE (host.arrivals.size(), 2u);
         expectHoldThenDecay (rig, host.arrivals.back(), std::max<Nanoseconds> (150ms, 2 * host.lastInterval()));
     }
+}
+
+namespace
+{
+// From the second block of a stream that starts after a pause on, the
+// display never falls between blocks (a decay step drops it by at least
+// 1 - e^-1.5 of its height above the floor), and it settles on the sine as
+// a fresh stream does.
+void expectResumedStreamReadsTrueLevels (ConsumerRig& rig, HostRun& resumed)
+{
+    float highest = -std::numeric_limits<float>::infinity();
+    float largestFall = 0.0f;
+    ReadingRange settled;
+    const auto watch = [&]
+    {
+        if (resumed.arrivals.size() < 2)
+            return;
+        highest = std::max (highest, rig.publishedBin (64));
+        largestFall = std::max (largestFall, highest - rig.publishedBin (64));
+    };
+    resumed.runUntil (resumed.start + 3s, watch);
+    resumed.runUntil (resumed.start + 5s,
+                      [&]
+                      {
+                          watch();
+                          settled.note (rig.publishedBin (64));
+                      });
+    EXPECT_LT (largestFall, 0.5f);
+    EXPECT_NEAR (settled.lowest, halfSineDb, 0.5);
+    EXPECT_NEAR (settled.highest, halfSineDb, 0.5);
+}
+} // namespace
+
+// Hosts stop calling the plug-in while their transport is stopped, and the
+// worker keeps passing every 5 ms meanwhile. The hold follows the period the
+// host kept before the pause: after one lone block the display holds for
+// max(150 ms, 2 x that period) and then decays from the block,
+// -120 + (S0 + 120) e^(-t / 0.1). A stream that resumes reads its true level
+// between its blocks again from its second block on, whatever the block
+// size before and after.
+TEST (SpectrumConsumer, HoldFollowsTheHostsPeriodAcrossPauses)
+{
+    constexpr double rate = 48000.0;
+    struct After
+    {
+        const char* name;
+        int blockSize;
+        std::uint64_t blocks;
+    };
+    constexpr auto endless = std::numeric_limits<std::uint64_t>::max();
+    for (const std::chrono::seconds pause : { 1s, 60s, 600s })
+        for (const int blockSizeBefore : { 512, 8192 })
+            for (const auto& after : { After { "one 512-sample block", 512, 1 }, After { "one 8192-sample block", 8192, 1 },
+                                       After { "512-sample blocks", 512, endless }, After { "8192-sample blocks", 8192, endless } })
+            {
+                SCOPED_TRACE (testing::Message()
+                              << blockSizeBefore << "-sample blocks for 1 s, " << pause.count() << " s of pause, then " << after.name);
+                ConsumerRig rig (rate, 0.5);
+                HostRun before { rig, blockSizeBefore, rate };
+                before.runUntil (before.start + 1s, [] {});
+                ASSERT_GE (before.arrivals.size(), 2u);
+
+                HostRun resumed { rig, after.blockSize, rate, before.arrivals.back() + pause, after.blocks };
+                if (after.blocks == endless)
+                {
+                    expectResumedStreamReadsTrueLevels (rig, resumed);
+                    continue;
+                }
+                // Until the block has been taken.
+                resumed.runUntil (resumed.start + 1ms, [] {});
+                ASSERT_EQ (resumed.arrivals.size(), 1u);
+                expectHoldThenDecay (rig, resumed.arrivals.back(), std::max<Nanoseconds> (150ms, 2 * before.lastInterval()));
+            }
 }
