@@ -2,6 +2,7 @@
 // number. A session saved that way must still reopen with everything else as
 // it was, and with the bad value as the plug-in ran it.
 
+#include "HostedParameters.h"
 #include "PluginHost.h"
 #include "support/ExpectedParameters.h"
 
@@ -18,7 +19,9 @@
 namespace
 {
 using varntest::ExpectedParameter;
+using varntest::hostedParameters;
 using varntest::Kind;
+using varntest::rangeOf;
 
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
@@ -53,15 +56,6 @@ const NonFiniteCase nonFiniteCases[] {
     { "PlusInfinity", std::numeric_limits<float>::infinity(), Reopens::atTheRangeEnd },
     { "MinusInfinity", -std::numeric_limits<float>::infinity(), Reopens::atTheRangeStart },
 };
-
-juce::NormalisableRange<float> rangeOf (const ExpectedParameter& row)
-{
-    if (row.kind == Kind::floating)
-        return { row.start, row.end, row.interval, row.skew };
-    if (row.kind == Kind::choice)
-        return { 0.0f, static_cast<float> (row.choices.size() - 1), 1.0f };
-    return { 0.0f, 1.0f, 1.0f };
-}
 
 // The engines run a non-finite threshold as -18 dB; no other parameter has a
 // value of its own for that, so it falls back to its default.
@@ -103,29 +97,6 @@ float recognisableValue (const ExpectedParameter& row, size_t index, size_t coun
     if (std::abs (onAStep (fraction) - defaultNormalised) < 0.05f)
         fraction += (fraction < 0.5f ? 0.3f : -0.3f) + 0.5f * spacing;
     return onAStep (fraction);
-}
-
-// Each hosted parameter beside the plug-in's own row for it, found by name.
-struct HostedParameter
-{
-    juce::AudioProcessorParameter* hosted;
-    ExpectedParameter row;
-};
-
-std::vector<HostedParameter> hostedParameters (juce::AudioPluginInstance& plugin)
-{
-    const auto rows = varntest::expectedParameters();
-    std::vector<HostedParameter> found;
-    for (auto* parameter : plugin.getParameters())
-    {
-        const auto name = parameter->getName (256);
-        const auto row = std::find_if (rows.begin(), rows.end(), [&name] (const ExpectedParameter& r) { return r.name == name; });
-        if (row == rows.end())
-            ADD_FAILURE() << "the host shows a parameter the layout lacks: " << name;
-        else
-            found.push_back ({ parameter, *row });
-    }
-    return found;
 }
 
 void processSilence (juce::AudioPluginInstance& plugin, int blocks)
