@@ -4,6 +4,7 @@
 // well-formed states the tests load, each as a host hands it over.
 
 #include "processor/PluginProcessor.h"
+#include "processor/SessionRules.h"
 #include "support/LargeStates.h"
 
 #include <benchmark/benchmark.h>
@@ -28,6 +29,18 @@ juce::MemoryBlock plainDocumentOfSize (std::size_t bytes)
     return varntest::framedText (large::withChild (plain, "<Unknown v='" + std::string (letters, 'x') + "'/>"));
 }
 
+// About the most the rules' walk over attributes can meet: every child of the
+// root with 230 attributes, the same names on each, so that with the state's
+// own names they stay within the bound on distinct names; as many children as
+// fit the largest state.
+juce::MemoryBlock manyAttributesOnEveryChild()
+{
+    const auto child = "<a " + large::distinctAttributes (230, true) + "/>";
+    const auto plain = large::plainStateText();
+    const auto children = (static_cast<std::size_t> (varncomp::session::maximumStateBytes) - plain.size() - 9) / child.size();
+    return varntest::framedText (large::withChild (plain, large::repeated (child, static_cast<int> (children))));
+}
+
 std::vector<BenchState> benchStates()
 {
     std::vector<BenchState> states;
@@ -39,6 +52,7 @@ std::vector<BenchState> benchStates()
     }
     states.push_back ({ "largest state written (full groove)", varntest::framedText (large::fullGrooveStateText()) });
     states.push_back ({ "plain document of the largest row's size", plainDocumentOfSize (largest) });
+    states.push_back ({ "230 attributes on every child", manyAttributesOnEveryChild() });
     return states;
 }
 
