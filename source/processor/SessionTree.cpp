@@ -7,10 +7,6 @@ namespace varncomp::session
 {
 namespace
 {
-const juce::Identifier paramType { "PARAM" };
-const juce::Identifier idProperty { "id" };
-const juce::Identifier valueProperty { "value" };
-
 bool namesAParameter (const juce::XmlElement& child)
 {
     return child.getTagName() == paramType.toString() && parameterIndexOf (child.getStringAttribute (idProperty)) >= 0;

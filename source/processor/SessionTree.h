@@ -5,6 +5,12 @@
 namespace varncomp::session
 {
 
+// The tree's names for a parameter's child and its two properties, as JUCE's
+// parameter tree writes and reads them.
+inline const juce::Identifier paramType { "PARAM" };
+inline const juce::Identifier idProperty { "id" };
+inline const juce::Identifier valueProperty { "value" };
+
 // The parameter tree's state for a document that passed the session rules:
 // the root of `stateType` and one "PARAM" per parameter the document names,
 // in the document's order, each with only its id and its value. The value is

@@ -24,7 +24,8 @@ bool accentHoldIsOnIn (const juce::XmlElement& root)
     const auto& holdId = varncomp::parameterIdAt (varncomp::param::accentHold);
     bool hold = false;
     for (const auto* child : root.getChildIterator())
-        if (child->getTagName() == "PARAM" && child->getStringAttribute ("id") == holdId)
+        if (child->getTagName() == varncomp::session::paramType.toString() &&
+            child->getStringAttribute (varncomp::session::idProperty) == holdId)
             hold = child->getDoubleAttribute ("value", 0.0) >= 0.5;
     return hold;
 }
@@ -35,8 +36,8 @@ bool accentHoldIsOnIn (const juce::XmlElement& root)
 // value that is not a number as one a load takes.
 void writeValuesAsStored (juce::ValueTree& state, const juce::AudioProcessorValueTreeState& parameters)
 {
-    static const juce::Identifier idProperty { "id" };
-    static const juce::Identifier valueProperty { "value" };
+    using varncomp::session::idProperty;
+    using varncomp::session::valueProperty;
     for (auto param : state)
     {
         const auto& value = param.getProperty (valueProperty);
