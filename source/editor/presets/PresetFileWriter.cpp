@@ -1,5 +1,6 @@
 #include "editor/presets/PresetFileWriter.h"
 
+#include "editor/presets/FileNameLimit.h"
 #include "editor/presets/PresetMessages.h"
 #include "editor/presets/PresetStyleRule.h"
 #include "editor/presets/SmallFileIo.h"
@@ -29,6 +30,8 @@ PresetWriteResult writePresetFile (const juce::File& chosen, const PresetCodec::
         return preset_messages::unavailableStyleForSave;
 
     const auto target = presetSaveTarget (chosen);
+    if (! folderHoldsNameOf (target))
+        return preset_messages::nameTooLong;
     if (target != chosen && target.exists())
         return preset_messages::existingSibling;
 

@@ -12,8 +12,9 @@ inline constexpr const char* unavailableStyleInPreset = "This preset uses an una
 inline constexpr const char* unavailableStyleForSave =
     "This style is unavailable. Choose Clean, Versatile, Smooth, Punch, Upward, RXL, Vari-Mu, "
     "Opto, Vocal, Mastering, Bus or Pumping before saving a preset.";
-inline constexpr const char* existingSibling = "A test preset already exists with that name. Choose its test file directly to confirm "
+inline constexpr const char* existingSibling = "A preset already exists with that name. Choose its file directly to confirm "
                                                "replacement, or use a different name.";
+inline constexpr const char* nameTooLong = "The preset name is too long. Choose a shorter name.";
 inline constexpr const char* notSaved = "The preset could not be saved. Check the selected folder and try again.";
 inline constexpr const char* folderNotRemembered = "The preset is available, but the folder could not be remembered for next time.";
 

@@ -16,6 +16,16 @@ bool holdsExactly (const juce::File& file, const void* data, std::size_t size)
         return false;
     return size == 0 || std::memcmp (written.getData(), data, size) == 0;
 }
+
+// JUCE would name the temporary file after the target plus up to 13 bytes,
+// which a name near the folder's limit cannot take. A short hidden name of
+// its own keeps every target the folder can hold writable, and the same
+// folder keeps the final rename on one file system.
+juce::File temporarySiblingOf (const juce::File& target)
+{
+    const auto stem = ".varn-save-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt());
+    return target.getParentDirectory().getNonexistentChildFile (stem, ".tmp", false);
+}
 } // namespace
 
 std::optional<juce::MemoryBlock> readSmallFile (const juce::File& file, std::size_t maximumBytes)
@@ -43,7 +53,7 @@ std::optional<juce::MemoryBlock> readSmallFile (const juce::File& file, std::siz
 
 bool replaceFileContent (const juce::File& target, const void* data, std::size_t size)
 {
-    const juce::TemporaryFile temporary (target);
+    const juce::TemporaryFile temporary (target, temporarySiblingOf (target));
     {
         // The stream appends to an existing file, so it only ever writes a
         // fresh temporary one; the target is touched only by the final move.

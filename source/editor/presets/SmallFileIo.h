@@ -16,9 +16,10 @@ namespace varncomp
 std::optional<juce::MemoryBlock> readSmallFile (const juce::File& file, std::size_t maximumBytes);
 
 // Replaces a file's content with exactly these bytes: they are written into
-// a fresh temporary sibling through a checked stream and read back, and only
-// a temporary file that holds every one of them takes the target's place. On any failure the target is left as it was and the
-// temporary file is removed.
+// a fresh temporary sibling with a short name of its own through a checked
+// stream and read back, and only a temporary file that holds every one of
+// them takes the target's place. On any failure the target is left as it was
+// and the temporary file is removed.
 bool replaceFileContent (const juce::File& target, const void* data, std::size_t size);
 
 } // namespace varncomp

@@ -221,3 +221,94 @@ TEST_F (PresetFolderTest, SavesAndLoadsPointNumbersUnderACommaDecimalGlobalLocal
     EXPECT_EQ (std::memcmp (std::get<PresetCodec::Values> (readBack).data(), values.data(), sizeof (values)), 0);
 }
 } // namespace
+
+namespace
+{
+// The temporary file of a save lives beside the target; its name must never
+// be what stops a name the folder can hold. The preset file adds 24 bytes
+// (".varncomp-toolbar-preset") to the name, so on a folder that holds names
+// of 255 bytes the longest preset name is 231 bytes.
+using varntest::operator<<;
+
+struct NameLengthRow
+{
+    std::string name;
+    std::string presetName;
+};
+
+std::string repeated (const std::string& piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+const std::string threeByteCharacter = "\xe9\x9f\xb3"; // U+97F3
+
+class PresetNameLengths : public PresetFolderTest, public ::testing::WithParamInterface<NameLengthRow>
+{
+};
+
+TEST_P (PresetNameLengths, SaveLoadsBackAndLeavesOnlyThePresetFile)
+{
+    const auto& row = GetParam();
+    const auto name = juce::String::fromUTF8 (row.presetName.c_str());
+    const auto target = work.getChildFile (name + ".varncomp-toolbar-preset");
+
+    auto values = defaultFloats();
+    values[0] = -31.5f;
+    values[52] = 70.0f;
+    // First a new file from the typed name, then the file itself replaced.
+    for (const auto& chosen : { work.getChildFile (name), target })
+    {
+        const auto result = varncomp::writePresetFile (chosen, values, pluginRanges());
+        ASSERT_TRUE (std::holds_alternative<juce::File> (result)) << std::get<const char*> (result);
+        EXPECT_EQ (std::get<juce::File> (result), target);
+        EXPECT_EQ (namesBelow (work), juce::StringArray (target.getFileName()));
+
+        const auto readBack = varncomp::readPresetFile (target, pluginRanges());
+        ASSERT_TRUE (std::holds_alternative<PresetCodec::Values> (readBack));
+        EXPECT_EQ (std::memcmp (std::get<PresetCodec::Values> (readBack).data(), values.data(), sizeof (values)), 0);
+        values[0] = -12.0f;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Names, PresetNameLengths,
+                          ::testing::Values (NameLengthRow { "short", "Kick" }, NameLengthRow { "ascii 218", std::string (218, 'a') },
+                                             NameLengthRow { "ascii 219", std::string (219, 'b') },
+                                             NameLengthRow { "ascii 231", std::string (231, 'c') },
+                                             NameLengthRow { "three byte 6", repeated (threeByteCharacter, 2) },
+                                             NameLengthRow { "three byte 218", "ab" + repeated (threeByteCharacter, 72) },
+                                             NameLengthRow { "three byte 219", repeated (threeByteCharacter, 73) },
+                                             NameLengthRow { "three byte 231", repeated (threeByteCharacter, 77) }),
+                          RowName {});
+
+// A name whose preset file the folder cannot hold is refused as too long,
+// not as a folder fault, and nothing is written or replaced.
+TEST_F (PresetFolderTest, ANameTooLongForTheFolderIsRefusedAsTooLong)
+{
+    const auto existing = writeFile (work.getChildFile ("Kept.varncomp-toolbar-preset"), "keep these bytes");
+    const auto before = namesBelow (work);
+    for (const auto& name : { std::string (232, 'd'), repeated (threeByteCharacter, 78), std::string (255, 'e') })
+    {
+        const auto chosen = work.getChildFile (juce::String::fromUTF8 (name.c_str()));
+        for (const auto& file : { chosen, chosen.withFileExtension ("varncomp-toolbar-preset") })
+        {
+            const auto result = varncomp::writePresetFile (file, defaultFloats(), pluginRanges());
+            ASSERT_TRUE (std::holds_alternative<const char*> (result)) << name.size();
+            EXPECT_STREQ (std::get<const char*> (result), varncomp::preset_messages::nameTooLong);
+            EXPECT_EQ (namesBelow (work), before);
+            EXPECT_EQ (contentOf (existing), "keep these bytes");
+        }
+    }
+}
+
+// What the user reads when the name of an existing preset was typed.
+TEST (PresetMessages, TheExistingPresetAlertSpeaksOfThePresetAndItsFile)
+{
+    EXPECT_STREQ (varncomp::preset_messages::existingSibling,
+                  "A preset already exists with that name. Choose its file directly to confirm replacement, or use a different name.");
+    EXPECT_STREQ (varncomp::preset_messages::nameTooLong, "The preset name is too long. Choose a shorter name.");
+}
+} // namespace
