@@ -1,5 +1,6 @@
 #include "processor/PluginProcessor.h"
 #include "editor/window/VarnEditor.h"
+#include "processor/SessionTree.h"
 
 namespace
 {
@@ -18,7 +19,7 @@ juce::AudioProcessor::BusesProperties VarnProcessor::makeBuses()
 }
 
 VarnProcessor::VarnProcessor()
-    : juce::AudioProcessor (makeBuses()), parameterTree (*this, nullptr, "VarnCompState", makeParameters()),
+    : juce::AudioProcessor (makeBuses()), parameterTree (*this, nullptr, varncomp::session::stateType, makeParameters()),
       lookaheadStore (std::make_unique<varncomp::MixRecords<lookaheadCapacity>>()), eqWorker (*this)
 {
     styleWeights[0] = 1.0;

@@ -165,6 +165,10 @@ private:
     void advanceStyleWeights (float (&weights)[numEngines][chunkSize], int length) noexcept;
 
     juce::AudioProcessorValueTreeState parameterTree;
+    // Held by each state call around the parameter tree and the groove it
+    // pairs with, so a load sets both and a save writes both from one state
+    // even when a host calls them from two threads. Never the audio thread's.
+    juce::CriticalSection stateCallsLock;
 
     std::atomic<float> gainReductionDb { 0.0f };
     std::atomic<float> inputPeakDb { -100.0f };

@@ -5,6 +5,11 @@
 namespace varncomp::session
 {
 
+// The type of the parameter tree's root, which every stored state carries.
+// A constant, so the state calls never read it off the live tree, which a
+// load on another thread may be replacing.
+inline const juce::Identifier stateType { "VarnCompState" };
+
 // The tree's names for a parameter's child and its two properties, as JUCE's
 // parameter tree writes and reads them.
 inline const juce::Identifier paramType { "PARAM" };

@@ -65,7 +65,13 @@ std::vector<juce::XmlElement*> heldAccentElementsOf (const juce::XmlElement& roo
 
 void VarnProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    auto tree = parameterTree.copyState();
+    juce::ValueTree tree;
+    varncomp::accent::HeldAccentState groove;
+    {
+        const juce::ScopedLock lock (stateCallsLock);
+        tree = parameterTree.copyState();
+        groove = grooveToSave();
+    }
     writeValuesAsStored (tree, parameterTree);
     const auto xml = tree.createXml();
     if (xml == nullptr)
@@ -75,7 +81,7 @@ void VarnProcessor::getStateInformation (juce::MemoryBlock& destData)
         xml->removeChildElement (stale, true);
 
     if (accentHoldIsOnIn (*xml))
-        if (auto element = varncomp::accent::AccentStateCodec::encode (grooveToSave()))
+        if (auto element = varncomp::accent::AccentStateCodec::encode (groove))
             xml->addChildElement (element.release());
 
     xml->setAttribute ("varncomp_schema", "1");
@@ -84,7 +90,7 @@ void VarnProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void VarnProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto parsed = varncomp::session::parseSession (data, sizeInBytes, parameterTree.state.getType(), parameterTree);
+    const auto parsed = varncomp::session::parseSession (data, sizeInBytes, varncomp::session::stateType, parameterTree);
     if (parsed == nullptr)
         return;
 
@@ -98,6 +104,8 @@ void VarnProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (! heldElements.empty() && (! varncomp::accent::AccentStateCodec::decode (*heldElements.back(), held) || ! held.hold))
         return;
 
-    parameterTree.replaceState (varncomp::session::parameterStateOf (*parsed, parameterTree.state.getType()));
+    auto state = varncomp::session::parameterStateOf (*parsed, varncomp::session::stateType);
+    const juce::ScopedLock lock (stateCallsLock);
+    parameterTree.replaceState (state);
     queueAccentRestore (held);
 }
