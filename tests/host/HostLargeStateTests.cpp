@@ -13,6 +13,7 @@
 // message thread of its own, and a fork keeps only the calling thread.
 
 #include "HostedParameters.h"
+#include "HostedState.h"
 #include "PluginHost.h"
 #include "processor/SessionRules.h"
 #include "support/LargeStates.h"
@@ -32,40 +33,11 @@ namespace
 {
 namespace large = varntest::large;
 using varntest::HostedParameter;
+using varntest::componentStateIn;
+using varntest::hostStateAround;
 
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
-
-// JUCE's hosting keeps a VST3 plug-in's state in a document of its own, not
-// as the plug-in's blob: binary XML (AudioProcessor::copyXmlToBinary) around
-// a "VST3PluginState" element whose "IComponent" child holds the component
-// state in JUCE's own base-64 form (MemoryBlock::toBase64Encoding, which puts
-// the byte count first). Its setStateInformation decodes that child into the
-// stream it hands to IComponent::setState, and then to
-// IEditController::setComponentState; an "IEditController" child is optional
-// and left out here. The plug-in's VST3 wrapper reads that stream whole and
-// passes it on to the plug-in unchanged unless it ends in the wrapper's own
-// trailer (below), which no plug-in blob does; so the blob needs no framing
-// beyond the document.
-juce::MemoryBlock hostStateAround (const juce::MemoryBlock& componentState)
-{
-    juce::XmlElement state ("VST3PluginState");
-    state.createNewChildElement ("IComponent")->addTextElement (componentState.toBase64Encoding());
-    juce::MemoryBlock hostState;
-    juce::AudioProcessor::copyXmlToBinary (state, hostState);
-    return hostState;
-}
-
-// The component state inside a state the hosting saved; empty if it has none.
-juce::MemoryBlock componentStateIn (const juce::MemoryBlock& hostState)
-{
-    juce::MemoryBlock componentState;
-    if (const auto state = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize())))
-        if (const auto* component = state->getChildByName ("IComponent"))
-            if (! componentState.fromBase64Encoding (component->getAllSubText()))
-                componentState.reset();
-    return componentState;
-}
 
 // What the plug-in's VST3 wrapper appends to the plug-in's blob in getState:
 // eight zero bytes, the length of its private data as eight bytes (zero: the
