@@ -32,8 +32,8 @@
 namespace
 {
 namespace large = varntest::large;
-using varntest::HostedParameter;
 using varntest::componentStateIn;
+using varntest::HostedParameter;
 using varntest::hostStateAround;
 
 constexpr double sampleRate = 48000.0;

@@ -59,7 +59,8 @@ TEST (ConcurrentStateCalls, TwoLoadsAtOnceLeaveOneOfTheStatesWhole)
             {
                 roundEdge.arrive_and_wait();
                 roundEdge.arrive_and_wait();
-                const auto whole = varntest::wholeStateOf (varntest::rawValuesOf (processor.getParameterTree()), queuedGrooveBar (processor));
+                const auto whole =
+                    varntest::wholeStateOf (varntest::rawValuesOf (processor.getParameterTree()), queuedGrooveBar (processor));
                 mixed += whole ? 0 : 1;
             }
             first.join();
