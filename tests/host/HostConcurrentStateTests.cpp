@@ -6,16 +6,14 @@
 // one of them whole.
 #include "HostedState.h"
 #include "PluginHost.h"
-#include "support/BoundedRun.h"
+#include "support/StateCallRaces.h"
 #include "support/WholeStates.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <barrier>
 #include <cstring>
 #include <optional>
-#include <thread>
 
 namespace
 {
@@ -102,59 +100,21 @@ protected:
 
 TEST_F (BuiltBundleConcurrentState, TwoHostThreadsLoadingAtOnceLeaveOneOfTheStatesWhole)
 {
-    int mixed = 0;
     std::atomic<int> refused { 0 };
-    varntest::runBounded (
-        [&]
-        {
-            std::barrier roundEdge (3);
-            const auto loader = [&] (const juce::MemoryBlock& preset)
-            {
-                for (int round = 0; round < rounds; ++round)
-                {
-                    roundEdge.arrive_and_wait();
-                    refused += loadPreset (*plugin, preset) ? 0 : 1;
-                    roundEdge.arrive_and_wait();
-                }
-            };
-            std::thread first (loader, std::cref (presetA));
-            std::thread second (loader, std::cref (presetB));
-            for (int round = 0; round < rounds; ++round)
-            {
-                roundEdge.arrive_and_wait();
-                roundEdge.arrive_and_wait();
-                mixed += wholeStateInPreset (presetOf (*plugin)) ? 0 : 1;
-            }
-            first.join();
-            second.join();
-        });
+    const auto loadOne = [&] (const juce::MemoryBlock& preset) { refused += loadPreset (*plugin, preset) ? 0 : 1; };
+    const auto mixed = varntest::roundsNotWholeAfterTwoLoadsAtOnce (
+        rounds, [&] { loadOne (presetA); }, [&] { loadOne (presetB); },
+        [&] { return wholeStateInPreset (presetOf (*plugin)).has_value(); });
     EXPECT_EQ (refused.load(), 0);
     EXPECT_EQ (mixed, 0) << "of " << rounds << " rounds";
 }
 
 TEST_F (BuiltBundleConcurrentState, AHostThreadSavingBesideALoadWritesOneOfTheStatesWhole)
 {
-    int mixed = 0;
-    int saves = 0;
-    varntest::runBounded (
-        [&]
-        {
-            std::atomic<bool> loading { true };
-            std::thread loader (
-                [&]
-                {
-                    for (int round = 0; round < rounds; ++round)
-                        loadPreset (*plugin, round % 2 == 0 ? presetB : presetA);
-                    loading.store (false);
-                });
-            while (loading.load() || saves < rounds)
-            {
-                mixed += wholeStateInPreset (presetOf (*plugin)) ? 0 : 1;
-                ++saves;
-            }
-            loader.join();
-        });
-    EXPECT_EQ (mixed, 0) << "of " << saves << " saves";
+    const auto counts = varntest::savesBesideLoads (
+        rounds, [&] (bool second) { loadPreset (*plugin, second ? presetA : presetB); },
+        [&] { return wholeStateInPreset (presetOf (*plugin)).has_value(); });
+    EXPECT_EQ (counts.notWhole, 0) << "of " << counts.saves << " saves";
 }
 
 } // namespace
