@@ -3,6 +3,7 @@
 #include "processor/CheckedXml.h"
 #include "processor/NumberText.h"
 #include "processor/ParameterLayout.h"
+#include "processor/SessionTree.h"
 
 #include <array>
 #include <cmath>
@@ -271,8 +272,7 @@ void appendRuleDefaults (juce::XmlElement& root, const SeenFlags& seen)
 }
 } // namespace
 
-std::unique_ptr<juce::XmlElement> parseSession (const void* data, int sizeInBytes, const juce::Identifier& stateType,
-                                                const juce::AudioProcessorValueTreeState& parameters)
+std::unique_ptr<juce::XmlElement> parseSession (const void* data, int sizeInBytes, const juce::AudioProcessorValueTreeState& parameters)
 {
     if (data == nullptr || sizeInBytes < 1 || sizeInBytes > maximumStateBytes)
         return nullptr;

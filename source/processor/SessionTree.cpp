@@ -21,7 +21,7 @@ juce::String valueAsWritten (const juce::XmlElement& param)
 }
 } // namespace
 
-juce::ValueTree parameterStateOf (const juce::XmlElement& document, const juce::Identifier& stateType)
+juce::ValueTree parameterStateOf (const juce::XmlElement& document)
 {
     juce::ValueTree state (stateType);
     for (const auto* child : document.getChildIterator())

@@ -17,7 +17,7 @@ inline const juce::Identifier idProperty { "id" };
 inline const juce::Identifier valueProperty { "value" };
 
 // The parameter tree's state for a document that passed the session rules:
-// the root of `stateType` and one "PARAM" per parameter the document names,
+// the root of stateType and one "PARAM" per parameter the document names,
 // in the document's order, each with only its id and its value. The value is
 // written as the shortest text of the number JUCE reads from it, so the tree
 // holds what the plug-in itself writes.
@@ -26,6 +26,6 @@ inline const juce::Identifier valueProperty { "value" };
 // held accent element, which is restored through its own queue) is left out:
 // kept in the tree, it would be written back by every save, at the cost of
 // JUCE's writer, and escaped into a text that may outgrow what a load takes.
-juce::ValueTree parameterStateOf (const juce::XmlElement& document, const juce::Identifier& stateType);
+juce::ValueTree parameterStateOf (const juce::XmlElement& document);
 
 } // namespace varncomp::session

@@ -90,7 +90,7 @@ void VarnProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void VarnProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto parsed = varncomp::session::parseSession (data, sizeInBytes, varncomp::session::stateType, parameterTree);
+    const auto parsed = varncomp::session::parseSession (data, sizeInBytes, parameterTree);
     if (parsed == nullptr)
         return;
 
@@ -104,7 +104,7 @@ void VarnProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (! heldElements.empty() && (! varncomp::accent::AccentStateCodec::decode (*heldElements.back(), held) || ! held.hold))
         return;
 
-    auto state = varncomp::session::parameterStateOf (*parsed, varncomp::session::stateType);
+    const auto state = varncomp::session::parameterStateOf (*parsed);
     const juce::ScopedLock lock (stateCallsLock);
     parameterTree.replaceState (state);
     queueAccentRestore (held);

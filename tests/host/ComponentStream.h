@@ -15,9 +15,9 @@
 namespace varntest
 {
 
-// A stream over bytes the caller owns for the length of one call; the
-// counted references only guard against a callee that keeps it, which the
-// caller checks by the count.
+// A stream over its own bytes, made on the caller's stack for one call: the
+// bundle's wrapper only reads or writes it during that call, so the counted
+// references are kept for the interface and never delete it.
 class ByteStream : public Steinberg::IBStream
 {
 public:

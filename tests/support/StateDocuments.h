@@ -123,14 +123,20 @@ inline juce::String heldGrooveText (std::int64_t newest, int bars)
     return text + "</AccentMemoryState>";
 }
 
+// A document with `values`, Accent Hold on and that held groove.
+inline std::unique_ptr<juce::XmlElement> heldGrooveDocument (const std::vector<float>& values, std::int64_t newest, int bars)
+{
+    auto document = stateDocument (values);
+    paramNamed (*document, "accent_hold")->setAttribute ("value", 1);
+    addXml (*document, heldGrooveText (newest, bars));
+    return document;
+}
+
 // A state with documentValues(), Accent Hold on and that held groove.
 inline juce::MemoryBlock heldGrooveState (std::int64_t newest, int bars)
 {
-    auto document = stateDocument (documentValues());
-    paramNamed (*document, "accent_hold")->setAttribute ("value", 1);
-    addXml (*document, heldGrooveText (newest, bars));
     juce::MemoryBlock blob;
-    juce::AudioProcessor::copyXmlToBinary (*document, blob);
+    juce::AudioProcessor::copyXmlToBinary (*heldGrooveDocument (documentValues(), newest, bars), blob);
     return blob;
 }
 

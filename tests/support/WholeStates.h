@@ -24,9 +24,7 @@ struct WholeState
 
 inline WholeState heldWholeState (std::vector<float> values, std::int64_t grooveBar)
 {
-    auto document = stateDocument (values);
-    paramNamed (*document, "accent_hold")->setAttribute ("value", 1);
-    addXml (*document, heldGrooveText (grooveBar, 1));
+    const auto document = heldGrooveDocument (values, grooveBar, 1);
     const auto rows = expectedParameters();
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (rows[i].id == "accent_hold")

@@ -18,9 +18,10 @@ juce::File presetSaveTarget (const juce::File& chosen);
 using PresetWriteResult = std::variant<juce::File, const char*>;
 
 // Saves the values for the chosen file. Refuses an unavailable style, a
-// target whose name is too long for its folder, a target other than the chosen file that already exists (the chooser only
-// asked about the chosen one), and values that would not load again. Writes
-// through a temporary file, so a failure leaves every file as it was.
+// target whose name is too long for its folder, a target other than the
+// chosen file that already exists (the chooser only asked about the chosen
+// one), and values that would not load again. Writes through a temporary
+// file, so a failure leaves every file as it was.
 PresetWriteResult writePresetFile (const juce::File& chosen, const PresetCodec::Values& values, const PresetCodec::Ranges& ranges);
 
 } // namespace varncomp

@@ -63,8 +63,7 @@ std::string checkParseSession (const std::uint8_t* data, std::size_t size, const
 {
     const bool isBlob = size >= 4 && juce::ByteOrder::littleEndianInt (data) == binaryXmlMagic;
     const auto blob = isBlob ? juce::MemoryBlock (data, size) : framedText (std::string (reinterpret_cast<const char*> (data), size));
-    const auto stateType = parameters.state.getType();
-    const auto parsed = varncomp::session::parseSession (blob.getData(), static_cast<int> (blob.getSize()), stateType, parameters);
+    const auto parsed = varncomp::session::parseSession (blob.getData(), static_cast<int> (blob.getSize()), parameters);
     if (parsed == nullptr)
         return {};
 
@@ -77,7 +76,7 @@ std::string checkParseSession (const std::uint8_t* data, std::size_t size, const
     resaved->setAttribute ("varncomp_schema", "1");
     juce::MemoryBlock again;
     juce::AudioProcessor::copyXmlToBinary (*resaved, again);
-    if (varncomp::session::parseSession (again.getData(), static_cast<int> (again.getSize()), stateType, parameters) == nullptr)
+    if (varncomp::session::parseSession (again.getData(), static_cast<int> (again.getSize()), parameters) == nullptr)
         return "a completed state is rejected when saved and read again";
     return {};
 }
